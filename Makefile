@@ -1,0 +1,29 @@
+# Thin wrapper over the CMake presets. `make demo` runs the filter; `make test` builds and tests everything.
+JOBS ?= $(shell nproc)
+.PHONY: deps demo test bench clean
+
+deps:
+	tools/install-deps.sh build
+
+demo: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	tools/demo.sh build/release
+
+# From scratch: a release build and a sanitizer build, every test in both.
+test: deps
+	rm -rf build/release build/sanitize
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	ctest --preset release -j $(JOBS)
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+bench: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS)
+	build/release/bench/ondamere_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,5 @@
+#include "platform/portable/embedded_resources.h"
+
+namespace ondamere::platform {
+std::span<const EmbeddedResource> embeddedResources() { return {}; }
+}  // namespace ondamere::platform
