@@ -1,0 +1,252 @@
+#include "model/pixel_shading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace ondamere::model {
+namespace {
+
+// Converts toward zero after limiting, so no value can make the conversion undefined.
+int truncateLimited(double x, double lo, double hi) {
+  if (!(x >= lo)) return x != x ? 0 : static_cast<int>(lo);  // below range, or NaN
+  if (!(x <= hi)) return static_cast<int>(hi);
+  return static_cast<int>(x);
+}
+
+int limitByte(int x) { return x < 0 ? 0 : (x > 255 ? 255 : x); }
+
+struct Tap {
+  int red, green, blue, alpha;
+};
+
+// One bilinear tap: inside the image it takes the mapped colour and raw alpha and covers 255;
+// outside it keeps the outside values and covers nothing.
+int sampleSource(const PassFrame& f, const ToneTable& tones, int row, int col, int tone, Tap& tap) {
+  if (col < 0 || col > f.width - 1 || row < 0 || row > f.height - 1) return 0;
+  const std::uint8_t* p = f.src + static_cast<std::ptrdiff_t>(row) * f.rowBytes +
+                          static_cast<std::ptrdiff_t>(col) * f.channels;
+  tap.red = tones.lookup(p[0], tone);
+  tap.green = tones.lookup(p[1], tone);
+  tap.blue = tones.lookup(p[2], tone);
+  if (f.channels == 4) tap.alpha = p[3];
+  return 255;
+}
+
+// The scaled elevations one and two rows above the image at this column.
+void seedColumn(const WaveField& w, RowState& rs, const PassFrame& f) {
+  const HeightSample a = combinedHeight(w, -f.stepV, f.u);
+  rs.prevRowHeight[f.col] = a.height * a.scaleV;
+  const HeightSample b = combinedHeight(w, -2 * f.stepV, f.u);
+  rs.prevRowDiff[f.col] = rs.prevRowHeight[f.col] - b.scaleV * b.height;
+}
+
+}  // namespace
+
+double softSign(double x) { return x >= 0 ? 1 - 1 / (x * x + x + 1) : 1 / (x * x - x + 1) - 1; }
+
+double softRamp(double x) { return 1 - 1 / (x + (1.3 * x) * (1.3 * x) + 1); }
+
+bool RowState::allocate(std::int32_t width) {
+  release();
+  const std::size_t n = width > 0 ? static_cast<std::size_t>(width) : 1;
+  prevRowHeight.reset(new (std::nothrow) double[n]);
+  prevRowDiff.reset(new (std::nothrow) double[n]);
+  if (!prevRowHeight || !prevRowDiff) {
+    release();
+    return false;
+  }
+  prevColHeight = 0.0;
+  prevColDiff = 0.0;
+  return true;
+}
+
+void RowState::release() {
+  prevRowHeight.reset();
+  prevRowDiff.reset();
+}
+
+void preparePass(PassSetup& setup, PassFrame& f) {
+  const ParameterSet& p = f.params;
+  ShadingScalars& s = setup.scalars;
+  s.clampEdges = p[showEdges] == 0;
+
+  const double maxSide = std::max(f.width, f.height);
+  setup.waves.maxSide = maxSide;
+  f.stepV = 1 / maxSide;
+  f.stepU = f.stepV;
+
+  // Beyond a tilt of 111 the top rows would lie past the horizon, where the perspective divides
+  // by zero; the stored value is limited.
+  setup.waves.viewTilt = std::min(p[viewAngle], kMaxViewAngle) * 0.01;
+  s.refractionPx = p[refraction] * maxSide * 0.0005;
+  s.brightLevel = ((p[brightness] >> 9) & 0x1FF) * 0.04;
+  if (s.brightLevel > 0.8) s.brightLevel = 0.8;
+  s.brightKeep = 1 - s.brightLevel;
+  s.shadeContrast = p[shadowContrast] * 0.6 + 10;
+  const double lx = ((p[lighting] & 0x7F) - 25) * 0.04;
+  const double ly = (((p[lighting] >> 7) & 0x7F) - 25) * 0.04;
+  s.lightX = lx * 0.4;
+  s.lightY = ly * 0.4;
+  const double lightAngle = std::atan2(lx, ly);
+  s.lightCos = std::cos(lightAngle);
+  s.lightSin = std::sin(lightAngle);
+  s.lightLength = std::pow(lx * lx + ly * ly, 0.5);
+  if (s.lightLength > 1.0) s.lightLength = 1.0;
+  s.curvatureGain = s.shadeContrast * 0.025;
+  s.alphaByWaves = p[transparencyMask] != 0;
+
+  prepareWaves(p, setup.waves);
+
+  const std::int32_t bg = p[backgroundColor];
+  s.bgRed = bg & 0xFF;
+  s.bgGreen = (bg >> 8) & 0xFF;
+  s.bgBlue = (bg >> 16) & 0xFF;
+  s.bgAlpha = ((bg >> 24) & 0xFF) == 3 ? 0 : 255;
+}
+
+int prepareModel(RippleModel& model, PassFrame& frame) {
+  if (!model.rows.allocate(frame.width)) return 1;
+  preparePass(model.setup, frame);
+  return 0;
+}
+
+void copySourceRow(const PassFrame& f) {
+  const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(f.row) * f.rowBytes;
+  std::memcpy(f.dst + offset, f.src + offset, static_cast<std::size_t>(f.width) * f.channels);
+}
+
+void beginRow(RippleModel& model, const PassFrame& frame) {
+  copySourceRow(frame);
+  advanceToneTable(model.tones, frame.params[brightness], frame.height);
+}
+
+int shadePixel(RippleModel& model, const PassFrame& frame) {
+  shadePixel(model.setup, model.tones, model.rows, frame);
+  return 1;
+}
+
+void releaseRowCaches(RippleModel& model) { model.rows.release(); }
+
+void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, const PassFrame& f) {
+  if (f.row < 0) return;
+  const WaveField& w = setup.waves;
+  const ShadingScalars& sc = setup.scalars;
+  const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(f.row) * f.rowBytes +
+                             static_cast<std::ptrdiff_t>(f.col) * f.channels;
+  int m = 255;
+  if (f.mask) {
+    m = f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + f.col];
+    if (m == 0) {
+      // A skipped first-row pixel still seeds its column, so the column's next shaded pixel
+      // takes its differences against defined values.
+      if (f.row == 0) seedColumn(w, rs, f);
+      return;
+    }
+  }
+
+  if (f.col == 0) {
+    const HeightSample a = combinedHeight(w, f.v, -f.stepU);
+    rs.prevColHeight = a.height * a.scaleH;
+    const HeightSample b = combinedHeight(w, f.v, -2 * f.stepU);
+    rs.prevColDiff = rs.prevColHeight - b.height * b.scaleH;
+  }
+  if (f.row == 0) seedColumn(w, rs, f);
+
+  const HeightSample h = combinedHeight(w, f.v, f.u);
+  const double hH = h.height * h.scaleH;
+  const double hV = h.height * h.scaleV;
+
+  const double dx = hH - rs.prevColHeight;
+  const double sx = softSign(dx * 0.6);
+  const double dy = hV - rs.prevRowHeight[f.col];
+  const double sy = softSign(dy * 0.6);
+  const double cx = softSign((dx - rs.prevColDiff) * h.scaleH * 10 * 0.6);
+  const double cy = softSign((dy - rs.prevRowDiff[f.col]) * h.scaleV * 10 * 0.6);
+
+  rs.prevRowDiff[f.col] = dy;
+  rs.prevColDiff = dx;
+  rs.prevRowHeight[f.col] = hV;
+  rs.prevColHeight = hH;
+
+  const double e = (h.s2.envelope + h.s1.envelope) * 0.5;
+  double c = e - 0.02;
+  if (c < 0) c = 0;
+  const double vis = softRamp(c * c * 100);
+
+  const double lg = sc.shadeContrast * sx + sc.lightX;
+  const double lf = sc.shadeContrast * sy + sc.lightY;
+  const double lh = sc.lightSin * lf + sc.lightCos * lg;
+  const double q = (lf * lf + lg * lg) * (1 - sc.lightLength) + sc.lightLength * lh * lh;
+  const double shade = softRamp(q);
+
+  const double j = -((cy + cx) * e * 63);
+  const double crease = j > 0 ? 0.0 : softRamp(2 * j * j) * sc.curvatureGain;
+
+  const int tone = truncateLimited(((sc.brightKeep * vis + sc.brightLevel) - shade - crease) * 255, 0, 255);
+
+  // Displacement in 1/64 pixel; the limit only guards the conversion (|s| < 1 keeps real values far inside).
+  constexpr double kShiftLimit = 1 << 28;
+  const int fy = 64 * f.row + truncateLimited(4096 * sc.refractionPx * sy, -kShiftLimit, kShiftLimit);
+  const int fx = 64 * f.col + truncateLimited(4096 * sc.refractionPx * sx, -kShiftLimit, kShiftLimit);
+  int ry = fy >> 6;
+  int rx = fx >> 6;
+  const int ay = fy & 63;
+  const int ax = fx & 63;
+  if (sc.clampEdges) {
+    if (rx < 0) rx = 0;
+    if (ry < 0) ry = 0;
+    if (rx > f.width - 2) rx = f.width - 2;
+    if (ry > f.height - 2) ry = f.height - 2;
+  }
+
+  const int weights[4] = {(64 - ax) * (64 - ay), ax * (64 - ay), (64 - ax) * ay, ax * ay};
+  const int tapRow[4] = {ry, ry, ry + 1, ry + 1};
+  const int tapCol[4] = {rx, rx + 1, rx, rx + 1};
+
+  const std::uint8_t* own = f.src + pos;
+  const bool four = f.channels == 4;
+  const int oA = four ? own[3] : 255;
+  Tap outside{sc.bgRed, sc.bgGreen, sc.bgBlue, sc.bgAlpha};
+  if (four) {
+    if (sc.bgAlpha == 255) {
+      outside.alpha = oA;
+    } else if (sc.bgAlpha == 0) {
+      outside = Tap{own[0], own[1], own[2], 0};
+    }
+  }
+
+  int sumR = 0, sumG = 0, sumB = 0, sumA = 0, sumCov = 0;
+  for (int t = 0; t < 4; ++t) {
+    const int wt = weights[t];
+    if (wt == 0) continue;
+    Tap tap = outside;
+    const int cov = sampleSource(f, tones, tapRow[t], tapCol[t], tone, tap);
+    sumR += tap.red * wt;
+    sumG += tap.green * wt;
+    sumB += tap.blue * wt;
+    sumA += tap.alpha * wt;
+    sumCov += cov * wt;
+  }
+
+  int rgb[3] = {sumR / 4096, sumG / 4096, sumB / 4096};
+  for (int ch = 0; ch < 3; ++ch) {
+    if (f.mask) rgb[ch] = (rgb[ch] * m + own[ch] * (255 - m)) / 255;
+    f.dst[pos + ch] = static_cast<std::uint8_t>(limitByte(rgb[ch]));
+  }
+
+  if (four) {
+    const int cov = sumCov / 4096;
+    const int as = sumA / 4096;
+    int a = (as * cov + (255 - cov) * outside.alpha) / 255;
+    if (f.mask) a = (a * m + (255 - m) * oA) / 255;
+    if (sc.alphaByWaves) {
+      const int t = truncateLimited(vis * 255, 0, 255);
+      a = (t * a + (255 - t) * outside.alpha) / 255;
+    }
+    f.dst[pos + 3] = static_cast<std::uint8_t>(limitByte(a));
+  }
+}
+
+}  // namespace ondamere::model

@@ -1,0 +1,108 @@
+#pragma once
+// Pixel shading: one output pixel at a time, from the slopes and curvature of the wave surface.
+//
+// Calling convention of a pass (the render engine owns the loops and the buffers):
+//   1. prepareModel once: pass scalars, wave records, row caches; replaces both coordinate steps
+//      by 1 / max(width, height).
+//   2. beginRow for every row, rows 0..height-1: copies the row from src to dst (so pixels the
+//      mask skips keep their source) and advances the tone table.
+//   3. shadePixel for every pixel in row-major order from (0, 0): the row caches carry the
+//      previous pixel of the row and the previous row of each column.
+//   4. releaseRowCaches when the pass ends, is interrupted or is abandoned.
+// The frame's v and u are running sums of the steps (v += stepV per row, u += stepU per pixel),
+// each rounded to a double; the engine produces them.
+// State across passes: the tone table and the records' diagram hashes.
+#include <cstdint>
+#include <memory>
+
+#include "model/tone_table.h"
+#include "model/wave_field.h"
+#include "presets/parameter_set.h"
+
+namespace ondamere::model {
+
+// What a pass describes of its image and where it is; the render engine owns one.
+struct PassFrame {
+  ParameterSet params{};
+  const std::uint8_t* src = nullptr;
+  std::uint8_t* dst = nullptr;
+  const std::uint8_t* mask = nullptr;  // null: every pixel fully selected
+  std::int32_t channels = 3;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t rowBytes = 0;
+  std::int32_t maskRowBytes = 0;
+  std::int32_t row = -1;
+  std::int32_t col = 0;
+  double v = 0.0;
+  double u = 0.0;
+  double stepV = 0.0;
+  double stepU = 0.0;
+};
+
+struct ShadingScalars {
+  bool clampEdges = true;
+  double refractionPx = 0.0;
+  double brightLevel = 0.0;
+  double brightKeep = 1.0;
+  double shadeContrast = 10.0;
+  double lightX = 0.0;
+  double lightY = 0.0;
+  double lightCos = 1.0;
+  double lightSin = 0.0;
+  double lightLength = 0.0;
+  double curvatureGain = 0.25;
+  bool alphaByWaves = false;
+  int bgRed = 0;
+  int bgGreen = 0;
+  int bgBlue = 0;
+  int bgAlpha = 255;
+};
+
+// Everything a pass fixes before its first row; read-only while pixels are shaded.
+struct PassSetup {
+  WaveField waves;
+  ShadingScalars scalars;
+};
+
+// The shading's memory of earlier pixels: the previous row per column, the previous pixel in the row.
+struct RowState {
+  std::unique_ptr<double[]> prevRowHeight;
+  std::unique_ptr<double[]> prevRowDiff;
+  double prevColHeight = 0.0;
+  double prevColDiff = 0.0;
+
+  // Allocates both column caches (width doubles each); false when memory is short.
+  bool allocate(std::int32_t width);
+  void release();
+};
+
+// The model's module-wide state: one pass at a time.
+struct RippleModel {
+  PassSetup setup;
+  ToneTable tones;
+  RowState rows;
+};
+
+// Largest perspective tilt evaluated; stored values above it are limited to it.
+inline constexpr std::int32_t kMaxViewAngle = 111;
+
+// Sets every pass scalar and the wave records from frame.params; sets both steps.
+void preparePass(PassSetup& setup, PassFrame& frame);
+
+int prepareModel(RippleModel& model, PassFrame& frame);
+void beginRow(RippleModel& model, const PassFrame& frame);
+int shadePixel(RippleModel& model, const PassFrame& frame);
+void releaseRowCaches(RippleModel& model);
+
+// The row copy of beginRow without the tone table step.
+void copySourceRow(const PassFrame& frame);
+
+// shadePixel over explicit state, for passes that keep one RowState per worker.
+void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rows, const PassFrame& frame);
+
+// The soft limiting functions of the shading.
+double softSign(double x);
+double softRamp(double x);
+
+}  // namespace ondamere::model

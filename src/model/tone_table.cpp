@@ -1,0 +1,63 @@
+#include "model/tone_table.h"
+
+#include <cmath>
+
+namespace ondamere::model {
+namespace {
+
+constexpr double kInv255 = 0.00392156862745098;
+
+// Limits to 0..255 before truncating; anything not below 255 (infinity, NaN) is 255.
+std::uint8_t toByte(double x) {
+  if (!(x < 255.0)) return 255;
+  if (x < 0.0) return 0;
+  return static_cast<std::uint8_t>(x);
+}
+
+void fillRow(std::uint8_t* row, int i, double d, double f, double g) {
+  const double srcLevel = i * kInv255;
+  for (int j = 0; j < 256; ++j) {
+    const double t = j * kInv255;
+    const double h = d + t * (2 * f * t + g);
+    const double l = (h - 0.5) * 2;
+    const double base = srcLevel / ((1 - h) * (1 - h) * 0.1 + 1);
+    const double p = l > 0 ? 1 - l * (0.1 * l + 0.7) : 1 + (-l) * (0.7 - l);
+    row[j] = toByte(std::pow(base, p) * 255);
+  }
+}
+
+}  // namespace
+
+void advanceToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
+  if (a == table.builtFor) return;
+  if (a != table.buildingFor) {
+    table.nextRow = 0;
+    table.buildingFor = a;
+  }
+  int rowsPerCall = imageHeight > 0 ? 512 / imageHeight : 512;
+  if (rowsPerCall < 1) rowsPerCall = 1;
+
+  const double d = ((a >> 9) & 0x1FF) * 0.008;
+  const double e = (a & 0x1FF) * 0.005 + 0.5;
+  const double f = d + e - 1;
+  const double g = 2 - 3 * d - e;
+
+  const int end = table.nextRow + rowsPerCall;
+  for (int i = table.nextRow; i < end; ++i) {
+    if (i > 255) {
+      table.nextRow = 256;
+      break;
+    }
+    fillRow(table.entries.data() + i * 256, i, d, f, g);
+  }
+  if (table.nextRow > 255) {
+    table.nextRow = 0;
+    table.builtFor = a;
+  } else {
+    table.nextRow += rowsPerCall;
+  }
+}
+
+bool toneTableComplete(const ToneTable& table, std::int32_t brightness) { return table.builtFor == brightness; }
+
+}  // namespace ondamere::model

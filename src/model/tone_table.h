@@ -1,0 +1,25 @@
+#pragma once
+// The brightness correction: for each source value (row) and pixel tone (column) the output value.
+// It depends on `brightness` alone and is built a few rows per image row, so that the table is
+// complete before a pass shades its first pixel and an interrupted build continues where it stopped.
+#include <array>
+#include <cstdint>
+
+namespace ondamere::model {
+
+struct ToneTable {
+  std::array<std::uint8_t, 256 * 256> entries{};  // entries[value * 256 + tone]
+  std::int32_t builtFor = -1;     // brightness the table is complete for
+  std::int32_t buildingFor = -1;  // brightness whose build is in progress
+  std::int32_t nextRow = 0;       // next table row to build
+
+  std::uint8_t lookup(int value, int tone) const { return entries[static_cast<unsigned>(value * 256 + tone)]; }
+};
+
+// One step of the progressive build; called once per image row of a pass.
+void advanceToneTable(ToneTable& table, std::int32_t brightness, std::int32_t imageHeight);
+
+// True when the table holds every row for this brightness.
+bool toneTableComplete(const ToneTable& table, std::int32_t brightness);
+
+}  // namespace ondamere::model
