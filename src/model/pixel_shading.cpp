@@ -44,7 +44,13 @@ void seedColumn(const WaveField& w, RowState& rs, const PassFrame& f) {
 
 }  // namespace
 
-double softSign(double x) { return x >= 0 ? 1 - 1 / (x * x + x + 1) : 1 / (x * x - x + 1) - 1; }
+// For x < 0 the formula 1 / (x*x - x + 1) - 1 equals -(1 - 1 / (t*t + t + 1)) with t = -x, bit for
+// bit (squaring and rounding are symmetric), so one division serves both signs; the sign is copied
+// without a branch, and adding 0.0 turns the -0 of x = -0 back into the +0 the formula gives.
+double softSign(double x) {
+  const double t = std::fabs(x);
+  return std::copysign(1 - 1 / (t * t + t + 1), x) + 0.0;
+}
 
 double softRamp(double x) { return 1 - 1 / (x + (1.3 * x) * (1.3 * x) + 1); }
 
@@ -53,7 +59,8 @@ bool RowState::allocate(std::int32_t width) {
   const std::size_t n = width > 0 ? static_cast<std::size_t>(width) : 1;
   prevRowHeight.reset(new (std::nothrow) double[n]);
   prevRowDiff.reset(new (std::nothrow) double[n]);
-  if (!prevRowHeight || !prevRowDiff) {
+  rowHeights.reset(new (std::nothrow) PixelHeight[n]);
+  if (!prevRowHeight || !prevRowDiff || !rowHeights) {
     release();
     return false;
   }
@@ -65,6 +72,7 @@ bool RowState::allocate(std::int32_t width) {
 void RowState::release() {
   prevRowHeight.reset();
   prevRowDiff.reset();
+  rowHeights.reset();
 }
 
 void preparePass(PassSetup& setup, PassFrame& f) {
@@ -129,50 +137,44 @@ int shadePixel(RippleModel& model, const PassFrame& frame) {
 
 void releaseRowCaches(RippleModel& model) { model.rows.release(); }
 
-void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, const PassFrame& f) {
-  if (f.row < 0) return;
-  const WaveField& w = setup.waves;
-  const ShadingScalars& sc = setup.scalars;
+namespace {
+
+inline PixelHeight pixelHeight(const WaveField& w, double v, double u) {
+  const HeightSample h = combinedHeight(w, v, u);
+  return {h.height * h.scaleH, h.height * h.scaleV, h.scaleH, h.scaleV, (h.s2.envelope + h.s1.envelope) * 0.5};
+}
+
+inline int maskAt(const PassFrame& f, int col) {
+  return f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;
+}
+
+// The horizontal caches at the start of a row.
+inline void startRow(const WaveField& w, RowState& rs, const PassFrame& f) {
+  const HeightSample a = combinedHeight(w, f.v, -f.stepU);
+  rs.prevColHeight = a.height * a.scaleH;
+  const HeightSample b = combinedHeight(w, f.v, -2 * f.stepU);
+  rs.prevColDiff = rs.prevColHeight - b.height * b.scaleH;
+}
+
+// Everything after the evaluation of a shaded pixel (mask byte m, not 0) at column col.
+inline void shadeEvaluated(const ShadingScalars& sc, const ToneTable& tones, RowState& rs, const PassFrame& f,
+                           int col, int m, const PixelHeight& h) {
   const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(f.row) * f.rowBytes +
-                             static_cast<std::ptrdiff_t>(f.col) * f.channels;
-  int m = 255;
-  if (f.mask) {
-    m = f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + f.col];
-    if (m == 0) {
-      // A skipped first-row pixel still seeds its column, so the column's next shaded pixel
-      // takes its differences against defined values.
-      if (f.row == 0) seedColumn(w, rs, f);
-      return;
-    }
-  }
-
-  if (f.col == 0) {
-    const HeightSample a = combinedHeight(w, f.v, -f.stepU);
-    rs.prevColHeight = a.height * a.scaleH;
-    const HeightSample b = combinedHeight(w, f.v, -2 * f.stepU);
-    rs.prevColDiff = rs.prevColHeight - b.height * b.scaleH;
-  }
-  if (f.row == 0) seedColumn(w, rs, f);
-
-  const HeightSample h = combinedHeight(w, f.v, f.u);
-  const double hH = h.height * h.scaleH;
-  const double hV = h.height * h.scaleV;
-
-  const double dx = hH - rs.prevColHeight;
+                             static_cast<std::ptrdiff_t>(col) * f.channels;
+  const double dx = h.hH - rs.prevColHeight;
   const double sx = softSign(dx * 0.6);
-  const double dy = hV - rs.prevRowHeight[f.col];
+  const double dy = h.hV - rs.prevRowHeight[col];
   const double sy = softSign(dy * 0.6);
   const double cx = softSign((dx - rs.prevColDiff) * h.scaleH * 10 * 0.6);
-  const double cy = softSign((dy - rs.prevRowDiff[f.col]) * h.scaleV * 10 * 0.6);
+  const double cy = softSign((dy - rs.prevRowDiff[col]) * h.scaleV * 10 * 0.6);
 
-  rs.prevRowDiff[f.col] = dy;
+  rs.prevRowDiff[col] = dy;
   rs.prevColDiff = dx;
-  rs.prevRowHeight[f.col] = hV;
-  rs.prevColHeight = hH;
+  rs.prevRowHeight[col] = h.hV;
+  rs.prevColHeight = h.hH;
 
-  const double e = (h.s2.envelope + h.s1.envelope) * 0.5;
-  double c = e - 0.02;
-  if (c < 0) c = 0;
+  const double e = h.envelope;
+  const double c = std::max(e - 0.02, 0.0);
   const double vis = softRamp(c * c * 100);
 
   const double lg = sc.shadeContrast * sx + sc.lightX;
@@ -182,14 +184,15 @@ void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, co
   const double shade = softRamp(q);
 
   const double j = -((cy + cx) * e * 63);
-  const double crease = j > 0 ? 0.0 : softRamp(2 * j * j) * sc.curvatureGain;
+  const double creaseRamp = softRamp(2 * j * j) * sc.curvatureGain;  // always formed: a select, not a branch
+  const double crease = j > 0 ? 0.0 : creaseRamp;
 
   const int tone = truncateLimited(((sc.brightKeep * vis + sc.brightLevel) - shade - crease) * 255, 0, 255);
 
   // Displacement in 1/64 pixel; the limit only guards the conversion (|s| < 1 keeps real values far inside).
   constexpr double kShiftLimit = 1 << 28;
   const int fy = 64 * f.row + truncateLimited(4096 * sc.refractionPx * sy, -kShiftLimit, kShiftLimit);
-  const int fx = 64 * f.col + truncateLimited(4096 * sc.refractionPx * sx, -kShiftLimit, kShiftLimit);
+  const int fx = 64 * col + truncateLimited(4096 * sc.refractionPx * sx, -kShiftLimit, kShiftLimit);
   int ry = fy >> 6;
   int rx = fx >> 6;
   const int ay = fy & 63;
@@ -218,9 +221,9 @@ void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, co
   }
 
   int sumR = 0, sumG = 0, sumB = 0, sumA = 0, sumCov = 0;
+  // A tap of weight 0 adds nothing, so every tap is taken: no branch on the weights.
   for (int t = 0; t < 4; ++t) {
     const int wt = weights[t];
-    if (wt == 0) continue;
     Tap tap = outside;
     const int cov = sampleSource(f, tones, tapRow[t], tapCol[t], tone, tap);
     sumR += tap.red * wt;
@@ -230,9 +233,10 @@ void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, co
     sumCov += cov * wt;
   }
 
+  const bool masked = f.mask != nullptr;
   int rgb[3] = {sumR / 4096, sumG / 4096, sumB / 4096};
   for (int ch = 0; ch < 3; ++ch) {
-    if (f.mask) rgb[ch] = (rgb[ch] * m + own[ch] * (255 - m)) / 255;
+    if (masked) rgb[ch] = (rgb[ch] * m + own[ch] * (255 - m)) / 255;
     f.dst[pos + ch] = static_cast<std::uint8_t>(limitByte(rgb[ch]));
   }
 
@@ -240,13 +244,57 @@ void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, co
     const int cov = sumCov / 4096;
     const int as = sumA / 4096;
     int a = (as * cov + (255 - cov) * outside.alpha) / 255;
-    if (f.mask) a = (a * m + (255 - m) * oA) / 255;
+    if (masked) a = (a * m + (255 - m) * oA) / 255;
     if (sc.alphaByWaves) {
       const int t = truncateLimited(vis * 255, 0, 255);
       a = (t * a + (255 - t) * outside.alpha) / 255;
     }
     f.dst[pos + 3] = static_cast<std::uint8_t>(limitByte(a));
   }
+}
+
+}  // namespace
+
+void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, const PassFrame& f) {
+  if (f.row < 0) return;
+  const int m = maskAt(f, f.col);
+  if (m == 0) {
+    // A skipped first-row pixel still seeds its column, so the column's next shaded pixel
+    // takes its differences against defined values.
+    if (f.row == 0) seedColumn(setup.waves, rs, f);
+    return;
+  }
+  if (f.col == 0) startRow(setup.waves, rs, f);
+  if (f.row == 0) seedColumn(setup.waves, rs, f);
+  shadeEvaluated(setup.scalars, tones, rs, f, f.col, m, pixelHeight(setup.waves, f.v, f.u));
+}
+
+// The same steps as shadePixel for each column in turn, with every evaluation of the row done
+// first: evaluations depend on the position only, so the order of the cache updates is kept and
+// the bytes are the same, while the shading arithmetic of neighbouring pixels can overlap.
+void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, PassFrame& f,
+              std::int32_t colEnd) {
+  if (f.row < 0 || f.col >= colEnd) return;
+  const std::int32_t colBegin = f.col;
+  PixelHeight* heights = rs.rowHeights.get();
+  double u = f.u;
+  for (std::int32_t col = colBegin; col < colEnd; ++col) {
+    if (maskAt(f, col) != 0) heights[col] = pixelHeight(setup.waves, f.v, u);
+    u = u + f.stepU;
+  }
+  for (std::int32_t col = colBegin; col < colEnd; ++col) {
+    f.col = col;
+    const int m = maskAt(f, col);
+    if (f.row == 0) seedColumn(setup.waves, rs, f);
+    if (m == 0) {
+      f.u = f.u + f.stepU;
+      continue;
+    }
+    if (col == 0) startRow(setup.waves, rs, f);
+    shadeEvaluated(setup.scalars, tones, rs, f, col, m, heights[col]);
+    f.u = f.u + f.stepU;
+  }
+  f.col = colEnd;
 }
 
 }  // namespace ondamere::model

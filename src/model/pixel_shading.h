@@ -65,12 +65,18 @@ struct PassSetup {
   ShadingScalars scalars;
 };
 
+// The elevation of a pixel scaled for both directions, with its wave strength.
+struct PixelHeight {
+  double hH, hV, scaleH, scaleV, envelope;
+};
+
 // The shading's memory of earlier pixels: the previous row per column, the previous pixel in the row.
 struct RowState {
   std::unique_ptr<double[]> prevRowHeight;
   std::unique_ptr<double[]> prevRowDiff;
   double prevColHeight = 0.0;
   double prevColDiff = 0.0;
+  std::unique_ptr<PixelHeight[]> rowHeights;  // scratch of shadeRow
 
   // Allocates both column caches (width doubles each); false when memory is short.
   bool allocate(std::int32_t width);
@@ -100,6 +106,12 @@ void copySourceRow(const PassFrame& frame);
 
 // shadePixel over explicit state, for passes that keep one RowState per worker.
 void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rows, const PassFrame& frame);
+
+// shadePixel for the columns frame.col .. colEnd - 1 of frame.row, frame.u being the coordinate of
+// frame.col; leaves frame.col at colEnd and frame.u advanced as the per-pixel sweep would.
+// Same bytes and state as calling shadePixel column by column.
+void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rows, PassFrame& frame,
+              std::int32_t colEnd);
 
 // The soft limiting functions of the shading.
 double softSign(double x);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "model_driver.h"
@@ -173,6 +174,61 @@ TEST(PixelShading, PreparationReplacesStepsAndNegativeRowDoesNothing) {
   EXPECT_EQ(dst.pixels[0], 7);
   releaseRowCaches(model);
   EXPECT_EQ(model.rows.prevRowHeight, nullptr);
+}
+
+}  // namespace
+}  // namespace ondamere::model
+
+namespace ondamere::model {
+namespace {
+
+// Shades with shadeRow in pieces of the given width instead of pixel by pixel.
+TestImage renderByRows(RippleModel& model, const ParameterSet& p, const TestImage& src,
+                       const std::vector<std::uint8_t>* mask, int piece) {
+  TestImage dst = src;
+  PassFrame f = frameFor(p, src, dst, mask ? mask->data() : nullptr, src.width);
+  EXPECT_EQ(prepareModel(model, f), 0);
+  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) beginRow(model, f);
+  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
+    f.col = 0;
+    f.u = 0.0;
+    while (f.col < f.width) shadeRow(model.setup, model.tones, model.rows, f, std::min(f.width, f.col + piece));
+  }
+  releaseRowCaches(model);
+  return dst;
+}
+
+TEST(PixelShading, RowShadingGivesThePixelBytes) {
+  auto model = std::make_unique<RippleModel>();
+  for (int channels : {3, 4}) {
+    const TestImage src = syntheticImage(37, 23, channels);
+    std::vector<std::uint8_t> mask(37 * 23, 255);
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<std::uint8_t>(i % 7 == 0 ? 0 : i * 13);
+    for (int r = 0; r < 23; ++r) mask[r * 37] = r % 2 ? 0 : 200;
+    const std::vector<std::uint8_t>* masks[] = {nullptr, &mask};
+    for (const std::vector<std::uint8_t>* m : masks) {
+      const TestImage expected = render(*model, rippleSetting(), src, m, 37);
+      for (int piece : {1, 5, 37}) EXPECT_EQ(renderByRows(*model, rippleSetting(), src, m, piece).pixels, expected.pixels) << piece;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ondamere::model
+
+namespace ondamere::model {
+namespace {
+
+TEST(PixelShading, SoftSignIsTheTwoSidedFormula) {
+  for (double x : {0.0, -0.0, 1e-300, -1e-300, 0.3, -0.3, 1.0, -1.0, 7.5, -7.5, 1e200, -1e200}) {
+    const double expected = x >= 0 ? 1 - 1 / (x * x + x + 1) : 1 / (x * x - x + 1) - 1;
+    EXPECT_EQ(std::signbit(softSign(x)), std::signbit(expected)) << x;
+    EXPECT_EQ(softSign(x), expected) << x;
+  }
+  for (int i = -2000; i <= 2000; ++i) {
+    const double x = i * 0.00731;
+    ASSERT_EQ(softSign(x), x >= 0 ? 1 - 1 / (x * x + x + 1) : 1 / (x * x - x + 1) - 1) << x;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+// Cost per pixel of the whole shading (pixel by pixel, and a row at a time) against the height
+// evaluation alone, at the same points.
+//   build/release/bench/ondamere_bench --benchmark_filter=Model
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "model/pixel_shading.h"
+
+namespace ondamere::model {
+namespace {
+
+constexpr int kSide = 500;
+
+ParameterSet benchSetting() {
+  ParameterSet p{};
+  p[wave1PlacementV] = 90;  p[wave1PlacementH] = 110;
+  p[wave2PlacementV] = 130; p[wave2PlacementH] = 70;
+  p[wave1Intensity] = 80;   p[wave2Intensity] = 55;
+  p[wave1Frequency] = 40;   p[wave2Frequency] = 65;
+  p[wave1Decay] = 30;       p[wave2Decay] = 45;
+  p[wave1Sweep] = 20;       p[wave2Sweep] = 35;
+  p[wave1Shape] = 0;        p[wave2Shape] = 1;
+  p[lighting] = 35 | (15 << 7);
+  p[brightness] = 60 | (10 << 9);
+  p[viewAngle] = 40;
+  p[refraction] = 60;
+  p[wave1Rotate] = 50;      p[wave2Rotate] = 62;
+  p[wave1Expand] = 60;      p[wave2Expand] = 40;
+  p[shadowContrast] = 50;
+  p[wave1Visibility] = 2;   p[wave2Visibility] = 2;
+  return p;
+}
+
+struct Fixture {
+  std::vector<std::uint8_t> src, dst;
+  std::unique_ptr<RippleModel> model = std::make_unique<RippleModel>();
+  PassFrame frame;
+
+  Fixture() : src(kSide * kSide * 3), dst(kSide * kSide * 3) {
+    for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    frame.params = benchSetting();
+    frame.src = src.data();
+    frame.dst = dst.data();
+    frame.width = frame.height = kSide;
+    frame.rowBytes = kSide * 3;
+  }
+};
+
+void BM_ModelShadingPerPixel(benchmark::State& state) {
+  Fixture fx;
+  PassFrame& f = fx.frame;
+  for (auto _ : state) {
+    prepareModel(*fx.model, f);
+    for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) beginRow(*fx.model, f);
+    for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV)
+      for (f.col = 0, f.u = 0.0; f.col < f.width; ++f.col, f.u = f.u + f.stepU) shadePixel(*fx.model, f);
+    releaseRowCaches(*fx.model);
+    benchmark::DoNotOptimize(fx.dst.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+
+void BM_ModelShadingByRows(benchmark::State& state) {
+  Fixture fx;
+  PassFrame& f = fx.frame;
+  RippleModel& m = *fx.model;
+  for (auto _ : state) {
+    prepareModel(m, f);
+    for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) beginRow(m, f);
+    for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
+      f.col = 0;
+      f.u = 0.0;
+      shadeRow(m.setup, m.tones, m.rows, f, f.width);
+    }
+    releaseRowCaches(m);
+    benchmark::DoNotOptimize(fx.dst.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+
+void BM_ModelHeightOnlyPerPixel(benchmark::State& state) {
+  Fixture fx;
+  PassFrame& f = fx.frame;
+  for (auto _ : state) {
+    prepareModel(*fx.model, f);
+    double sum = 0;
+    for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV)
+      for (f.col = 0, f.u = 0.0; f.col < f.width; ++f.col, f.u = f.u + f.stepU)
+        sum += combinedHeight(fx.model->setup.waves, f.v, f.u).height;
+    releaseRowCaches(*fx.model);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+
+BENCHMARK(BM_ModelShadingPerPixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelShadingByRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelHeightOnlyPerPixel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ondamere::model
