@@ -26,6 +26,7 @@ function(ondamere_embed_resources)
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DENTRIES=${packed}" -P ${_ONDAMERE_EMBED_SCRIPT}
     DEPENDS ${deps} ${_ONDAMERE_EMBED_SCRIPT}
-    COMMENT "Embedding resources into ${ARG_TARGET}")
+    COMMENT "Embedding resources into ${ARG_TARGET}"
+    VERBATIM)
   target_sources(${ARG_TARGET} PRIVATE ${out})
 endfunction()
