@@ -1,7 +1,7 @@
 #pragma once
 // The settings store: named values under keys such as "Software\\Veltmoor\\Ondamere", with the
-// registry's rules. Windows keeps them in the registry (HKEY_LOCAL_MACHINE); the portable backend
-// in one file (see portable/settings_file.h).
+// registry's rules. Windows keeps them in the registry; the portable backend in one file
+// (portable/settings_file.h).
 //
 // - Keys and value names compare without regard to case.
 // - Setting an existing value replaces it in place; enumeration lists values in the order in
@@ -19,14 +19,15 @@ namespace ondamere::platform {
 inline constexpr int kSettingsOk = 0;
 inline constexpr int kSettingsNotFound = 2;       // no such key or value
 inline constexpr int kSettingsAccessDenied = 5;   // the store cannot be opened or written
+inline constexpr int kSettingsInvalidParameter = 87;  // a key, name or value too long to store
 inline constexpr int kSettingsMoreData = 234;     // the value (or name) is longer than the buffer
 inline constexpr int kSettingsNoMoreItems = 259;  // enumeration index past the last value
 
 enum class SettingsType : std::uint32_t { String = 1, Binary = 3 };  // REG_SZ, REG_BINARY
 
 // Reads value `name` of `key` into `data`. Fails with kSettingsMoreData when the stored value is
-// longer than data.size(); then nothing is copied. On success *length (when given) is the stored
-// length and *type (when given) its type.
+// longer than data.size(); then nothing is copied. *length (when given) is the stored length, also
+// on kSettingsMoreData, and *type (when given) its type.
 int querySetting(std::string_view key, std::string_view name, std::span<std::uint8_t> data,
                  std::size_t* length = nullptr, SettingsType* type = nullptr);
 
