@@ -1,0 +1,58 @@
+// The module loader of the Windows build: LoadLibrary and GetProcAddress, as an image editor does.
+#include <windows.h>
+
+#include <string>
+
+#include "exit_status.h"
+#include "plugin_module.h"
+
+namespace ondamere::cli {
+namespace {
+
+std::string systemMessage(DWORD error) {
+  char* text = nullptr;
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                    FORMAT_MESSAGE_IGNORE_INSERTS,
+                                nullptr, error, 0, reinterpret_cast<LPSTR>(&text), 0, nullptr);
+  std::string message = length ? std::string(text, length) : "error " + std::to_string(error);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
+    message.pop_back();
+  return message;
+}
+
+}  // namespace
+
+PluginModule::PluginModule(const std::string& path) : path_(path) {
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    throw CommandError(ExitCode::Plugin, "cannot find the plug-in module " + path + ": " + systemMessage(GetLastError()));
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+    throw CommandError(ExitCode::Plugin, path + " is not a plug-in module (not a file)");
+  // No "cannot load" box from the system: the error is ours to report.
+  UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS);
+  HMODULE module = LoadLibraryA(path.c_str());
+  DWORD error = GetLastError();
+  SetErrorMode(previous);
+  if (!module) throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: " + systemMessage(error));
+  FARPROC symbol = GetProcAddress(module, host::kEntryName);
+  if (!symbol) {
+    FreeLibrary(module);
+    throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: it exports no " + host::kEntryName);
+  }
+  handle_ = module;
+  entry_ = reinterpret_cast<host::PluginEntry>(reinterpret_cast<void*>(symbol));
+}
+
+PluginModule::~PluginModule() { FreeLibrary(static_cast<HMODULE>(handle_)); }
+
+std::vector<std::string> pluginSearchPaths() {
+  char self[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
+  if (length == 0 || length == MAX_PATH) return {};
+  std::string dir(self, length);
+  dir.erase(dir.find_last_of("\\/") + 1);
+  return {dir + ONDAMERE_PLUGIN_FILE};
+}
+
+}  // namespace ondamere::cli
