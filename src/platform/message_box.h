@@ -7,10 +7,13 @@ namespace ondamere::platform {
 
 enum class MessageIcon { None, Error, Warning, Information };
 
+struct Window;
+
 struct MessageBoxRequest {
   std::string text;
   std::string caption;
   MessageIcon icon = MessageIcon::None;
+  Window* owner = nullptr;  // the window the box is modal to; null for none
 };
 
 // Shows a box with an OK button; returns the identifier of the button pressed (1 for OK).

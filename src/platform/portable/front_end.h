@@ -1,0 +1,50 @@
+#pragma once
+// Front ends of the portable window system: where input comes from and where pictures go.
+//
+// The headless front end plays a script and saves PNG pictures; the interactive one shows the
+// root view in a real window (its own library, so that only programs that want a window need a
+// display). When no front end was installed, the first one needed is chosen from the
+// environment: ONDAMERE_SCRIPT names a script for the headless one; otherwise the interactive one
+// when it is linked in and a display opens; otherwise a headless one with an empty script.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/geometry.h"
+#include "platform/window.h"
+
+namespace ondamere::platform {
+
+class FrontEnd {
+ public:
+  virtual ~FrontEnd() = default;
+  // The queue is empty and nothing is due. Waits for input or for `timeout` milliseconds (none:
+  // as long as it takes) and turns what arrived into input calls below. Returns false when no
+  // input will ever come again, which closes the open dialogs as cancelled.
+  virtual bool waitForInput(std::optional<std::uint32_t> timeout) = 0;
+  // Takes input that has already arrived, without waiting (called by peekMessage too).
+  virtual void pollInput() {}
+  virtual Size screenSize() const = 0;
+  // Called when the front end is installed and when it is replaced: where it takes over the
+  // message boxes, the shell and the clock, and gives them back.
+  virtual void activate() {}
+  virtual void deactivate() {}
+};
+
+// Installs a front end (null: back to choosing from the environment) and returns the old one.
+std::unique_ptr<FrontEnd> installFrontEnd(std::unique_ptr<FrontEnd> frontEnd);
+FrontEnd& frontEnd();
+// The interactive front end's library registers its maker here.
+void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> maker);
+
+// Input as a front end delivers it, in client pixels of the root view (front_end.h of window.h).
+void injectMouse(std::uint32_t message, Point position, WParam keys);
+void injectWheel(std::int32_t delta, Point position, WParam keys);
+void injectKey(WParam virtualKey);
+void injectText(std::string_view text);
+// The user asked to close the window: the active dialog gets the cancel command.
+void injectClose();
+
+}  // namespace ondamere::platform
