@@ -297,4 +297,48 @@ void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, Pass
   f.col = colEnd;
 }
 
+void restoreRowState(const PassSetup& setup, const PassFrame& f, std::int32_t r0, const double* vRow,
+                     const double* uCol, const ShadedBefore& before, RowState& rs) {
+  const WaveField& w = setup.waves;
+  rs.prevColHeight = 0.0;
+  rs.prevColDiff = 0.0;
+  if (r0 <= 0) return;  // row 0 seeds every column itself
+
+  // Column caches: the last shaded row's scaled elevation and its difference to the one before,
+  // where the rows above the image (the seeds of row 0) stand in for rows that were never shaded.
+  for (std::int32_t c = 0; c < f.width; ++c) {
+    const std::int32_t last = before.lastRow[c];
+    const std::int32_t prev = before.prevRow[c];
+    double seedHeight = 0.0, seedDiff = 0.0;
+    if (last < 0 || prev < 0) {
+      const HeightSample a = combinedHeight(w, -f.stepV, uCol[c]);
+      seedHeight = a.height * a.scaleV;
+      const HeightSample b = combinedHeight(w, -2 * f.stepV, uCol[c]);
+      seedDiff = seedHeight - b.scaleV * b.height;
+    }
+    if (last < 0) {
+      rs.prevRowHeight[c] = seedHeight;
+      rs.prevRowDiff[c] = seedDiff;
+      continue;
+    }
+    const double hV = pixelHeight(w, vRow[last], uCol[c]).hV;
+    rs.prevRowHeight[c] = hV;
+    rs.prevRowDiff[c] = hV - (prev < 0 ? seedHeight : pixelHeight(w, vRow[prev], uCol[c]).hV);
+  }
+
+  // Row caches: read only when column 0 of r0 is skipped; then they hold the last shaded pixel and
+  // its difference to what preceded it (the row start when it lay in column 0).
+  if (before.pRow < 0) return;
+  const double hP = pixelHeight(w, vRow[before.pRow], uCol[before.pCol]).hH;
+  double preceding = 0.0;
+  if (before.pCol == 0) {
+    const HeightSample a = combinedHeight(w, vRow[before.pRow], -f.stepU);
+    preceding = a.height * a.scaleH;
+  } else if (before.qRow >= 0) {
+    preceding = pixelHeight(w, vRow[before.qRow], uCol[before.qCol]).hH;
+  }
+  rs.prevColHeight = hP;
+  rs.prevColDiff = hP - preceding;
+}
+
 }  // namespace ondamere::model

@@ -113,6 +113,21 @@ void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rows, 
 void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rows, PassFrame& frame,
               std::int32_t colEnd);
 
+// Where the last shaded pixels lie before row r0 (-1: none). A pixel is shaded when its mask byte
+// is not 0; every pixel is shaded without a mask.
+struct ShadedBefore {
+  const std::int32_t* lastRow;  // per column: the last shaded row above r0
+  const std::int32_t* prevRow;  // per column: the shaded row before that one
+  std::int32_t pRow, pCol;      // the last shaded pixel before (r0, 0), in row-major order
+  std::int32_t qRow, qCol;      // the one before it
+};
+
+// Sets rows to exactly the state that shading every earlier row in order leaves on entering row
+// r0, from the elevations of the pixels named in `before`. vRow and uCol hold the running sums of
+// the steps for every row and column. Needs only positions: no earlier row has to be shaded.
+void restoreRowState(const PassSetup& setup, const PassFrame& frame, std::int32_t r0, const double* vRow,
+                     const double* uCol, const ShadedBefore& before, RowState& rows);
+
 // The soft limiting functions of the shading.
 double softSign(double x);
 double softRamp(double x);

@@ -1,0 +1,30 @@
+#pragma once
+// The final pass over the host's buffers: a first sweep that copies every row and builds the tone
+// table, then the shading sweep, with the host's abort test and progress report on every 32nd row
+// (before the row in the first sweep, before every pixel of it in the shading sweep).
+//
+// With more than one thread the shading sweep runs on workers, band by band, while the host's
+// thread makes exactly the calls of the sequential pass, in the same order and with the same
+// arguments, once every row up to the checkpoint row is shaded. Output bytes are identical to the
+// sequential pass (see final_pass.cpp for why), and after an abort the buffer holds what the
+// sequential pass would have left at that call. No thread outlives the call.
+#include <cstdint>
+
+#include "host/host_types.h"
+#include "model/pixel_shading.h"
+
+namespace ondamere {
+
+struct HostCalls {
+  host::TestAbortProc abortProc = nullptr;
+  host::ProgressProc progressProc = nullptr;
+};
+
+// Threads for the final pass: ONDAMERE_THREADS when set to a positive number, else every core.
+int finalPassThreads();
+
+// Prepares the model from frame (params, buffers, size, strides) and renders. Returns 0, -108 when
+// the model cannot prepare, -128 when the host aborts.
+std::int16_t runFinalPass(model::RippleModel& model, model::PassFrame& frame, const HostCalls& host, int threads);
+
+}  // namespace ondamere
