@@ -10,15 +10,19 @@ demo: deps
 	cmake --build --preset release -j $(JOBS)
 	tools/demo.sh build/release
 
-# From scratch: a release build and a sanitizer build, every test in both.
+# From scratch: a release build and a sanitizer build, every test in both; the threaded final
+# pass once more under ThreadSanitizer.
 test: deps
-	rm -rf build/release build/sanitize
+	rm -rf build/release build/sanitize build/tsan
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan -j $(JOBS)
 
 bench: deps
 	cmake --preset release
