@@ -1,0 +1,168 @@
+#include "presets/preset_library.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "host/filter_record.h"
+#include "platform/message_box.h"
+#include "platform/resources.h"
+#include "presets/preset_box_side.h"
+#include "presets/preset_names.h"
+#include "presets/registry_access.h"
+
+namespace ondamere {
+namespace {
+
+using RecordBuffer = std::array<std::uint8_t, kRecordSize>;
+
+bool caseBlindEqual(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+PresetBoxListing presetBoxEntries(std::string_view registryKey, std::int32_t recordSize, std::uint8_t versionByte) {
+  PresetBoxListing listing;
+  const auto size = static_cast<std::size_t>(std::clamp<std::int32_t>(recordSize, 0, kRecordSize));
+  for (int i = 0; !registryKey.empty() && i < kMaxListedRegistryValues; ++i) {
+    RecordBuffer data{};
+    std::string name;
+    if (registryAccess(registryKey, name, std::span(data).first(size), i + 1) != 0) break;
+    char prefix = kPresetPrefix;
+    if (!isValidRecord(data, versionByte))
+      prefix = kInvalidPrefix;
+    else if (data[kUserMarkByte] & kUserMark)
+      prefix = kUserMarkPrefix;
+    prefixChar(name, prefix);
+    listing.entries.push_back(std::move(name));
+  }
+  listing.registryCount = static_cast<int>(listing.entries.size());
+  for (std::string_view resource : kBuiltinPresetNames) {
+    if (platform::loadResource(kBuiltinPresetType, resource).empty()) continue;
+    std::string text(resource);
+    displayName(text);
+    listing.entries.push_back(std::move(text));
+  }
+  listing.entries.emplace_back(kSaveUserPreset);
+  return listing;
+}
+
+void PresetLibrary::create(host::FilterRecord* hostRecord, std::string_view key, std::uint8_t version,
+                           std::uint8_t revision, PackingTable table, std::int32_t size) {
+  block = SettingsBlock{};
+  engine = nullptr;
+  preview = nullptr;
+  progress = nullptr;
+  ui = nullptr;
+  presetBox = nullptr;
+  host = hostRecord;
+  channelCount = host ? host->planes : 0;
+  packingTable = table;
+  recordSize = std::clamp<std::int32_t>(size, 6, kRecordSize);  // the buffers here hold one record
+  registryKey = key;
+  versionByte = version;
+  revisionByte = revision;
+  if (!registryKey.empty()) {
+    RecordBuffer lastUsed{};
+    std::string name(kLastUsed);
+    registryAccess(registryKey, name, std::span(lastUsed).first(recordBytes()), 0);
+    if (isValidRecord(lastUsed, versionByte))
+      std::copy(lastUsed.begin(), lastUsed.end(), block.bytes.begin());
+    else
+      selectPreset(0);
+  }
+  previewScale = 1.0f;
+  presetIndexBase = 8;
+}
+
+void PresetLibrary::destroy() {
+  if (!host || host->inRect.right != 0) return;  // the final pass did not succeed
+  block.bytes[recordBytes() - 1] &= static_cast<std::uint8_t>(~kUserMark);
+  block.bytes[4] = versionByte;
+  block.bytes[5] = revisionByte;
+  const std::uint32_t checksum = recordChecksum(std::span(block.bytes).first(recordBytes()));
+  for (std::size_t i = 0; i < 4; ++i) block.bytes[i] = static_cast<std::uint8_t>(checksum >> (8 * i));
+  if (!registryKey.empty()) registryWrite(kLastUsed, registryKey, std::span(block.bytes).first(recordBytes()), false);
+}
+
+// Takes a valid record as the current setting and shows it. The engine's own ParameterSet is
+// rewritten from the controls or the block at the start of every pass, so the controls are fed
+// from a scratch copy.
+bool PresetLibrary::loadRecord(ConstRecord record) {
+  if (!isValidRecord(record, versionByte)) return false;
+  block = SettingsBlock{};
+  std::copy_n(record.begin(), recordBytes(), block.bytes.begin());
+  if (engine) {
+    ParameterSet params{};
+    unpackRecord(recordOf(block), params, packingTable);
+    applyToControls(presetBox ? presetBox->parameterControls() : nullptr, params, packingTable);
+  }
+  if (preview && presetBox) presetBox->forcePreviewRender();
+  return true;
+}
+
+void PresetLibrary::showNotValidPreset() {
+  platform::showMessageBox({std::string(kNotValidPreset), "Error", platform::MessageIcon::Error});
+}
+
+int PresetLibrary::selectPreset(int index) {
+  if (index == -1) {
+    index = entryCount - presetIndexBase;
+    if (index < 0) index = entryCount - 2;
+  }
+  // While the box shows the values, only its registry entries stand for registry values: a value
+  // the listing left out (past 150, or after one it could not read) is not loaded in their place.
+  const bool registryEntry = index >= 0 && !registryKey.empty() &&
+                             (!ui || listing_.entries.empty() || index < listing_.registryCount);
+  RecordBuffer data{};
+  std::string name;
+  if (registryEntry && registryAccess(registryKey, name, std::span(data).first(recordBytes()), index + 1) == 0) {
+    if (!loadRecord(data)) showNotValidPreset();
+    if (ui && presetBox) {
+      presetBox->selectEntry(index);
+      presetBox->setPresetIndex(index);
+    }
+  } else if (ui && presetBox && index >= 0 && static_cast<std::size_t>(index) < listing_.entries.size()) {
+    std::string resource = listing_.entries[static_cast<std::size_t>(index)];
+    resourceName(resource);
+    const auto bytes = platform::loadResource(kBuiltinPresetType, resource);
+    if (bytes.empty()) {
+      presetBox->editUserPreset();  // "SAVE USER PRESET"
+    } else {
+      presetBox->selectEntry(index);
+      RecordBuffer builtin{};
+      std::copy_n(bytes.begin(), std::min(bytes.size(), recordBytes()), builtin.begin());
+      if (loadRecord(builtin)) {
+        presetBox->selectEntry(index);
+        presetBox->setPresetIndex(index);
+      }
+    }
+  }
+  if (ui && presetBox) presetBox->clickHiddenButton();
+  return 1;
+}
+
+void PresetLibrary::selectPresetByName(std::string_view text) {
+  const std::vector<std::string>& entries = listing_.entries;
+  int found = 0;
+  for (std::size_t i = 1; i <= entries.size(); ++i) {
+    const std::size_t at = i % entries.size();  // the second entry to the end, then the first
+    if (caseBlindEqual(entries[at], text)) {
+      found = static_cast<int>(at);
+      break;
+    }
+  }
+  if (presetBox) presetBox->selectEntry(found);
+  selectPreset(found);
+}
+
+const std::vector<std::string>& PresetLibrary::listPresetBox() {
+  listing_ = presetBoxEntries(registryKey, recordSize, versionByte);
+  entryCount = static_cast<std::int32_t>(listing_.entries.size()) - 1;
+  return listing_.entries;
+}
+
+}  // namespace ondamere
