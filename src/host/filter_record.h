@@ -2,6 +2,8 @@
 // The host's filter parameter block: every field up to colorServices, in the published order,
 // under 4-byte packing (on 64-bit hosts pointers sit on 4-byte boundaries). Hosts may pass a
 // longer block; nothing after colorServices is read. Offsets are pinned in layout_checks.cpp.
+// Linux uses the same packing, so its sanitizer builds catch what would be misaligned on Windows:
+// read the fields by value, never bind a reference or pointer to a pointer-sized field.
 #include <cstdint>
 
 #include "host/host_types.h"

@@ -1,0 +1,184 @@
+// ondamere apply: one picture through the plug-in, as a repeated filter (no dialog).
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+
+#include "arguments.h"
+#include "colour.h"
+#include "commands.h"
+#include "filter_host.h"
+#include "image_io.h"
+#include "interrupt.h"
+#include "last_used_guard.h"
+#include "plugin_module.h"
+#include "progress_bar.h"
+#include "setting_choice.h"
+
+namespace ondamere::cli {
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: ondamere apply [OPTIONS] IN OUT\n"
+    "Applies the Ondamere filter to the picture IN and writes the result to OUT, as an image editor\n"
+    "repeats the filter: without the dialog, with the setting the plug-in loads (\"Last Used\") unless\n"
+    "an option below chooses another. After success the plug-in keeps the applied setting as\n"
+    "\"Last Used\"; after a failure or Ctrl-C it is unchanged and OUT is not written.\n"
+    "\n"
+    "IN is a PNG (8 or 16 bits; grey, grey with alpha, RGB, RGBA, palette) or JPEG file; it is\n"
+    "filtered as 8-bit RGB, or RGBA when it has transparency. OUT is written as PNG or JPEG by its\n"
+    "extension (.png, .jpg, .jpeg).\n"
+    "\n"
+    "Options:\n"
+    "  --preset NAME          start from a preset, by the name the preset box shows\n"
+    "                         (`ondamere presets` lists them)\n"
+    "  --record FILE          start from a 64-byte preset record\n"
+    "  --set NAME=VALUE,...   change parameters by name over the chosen setting\n"
+    "                         (`ondamere presets show NAME` prints the names)\n"
+    "  --mask FILE            a greyscale picture of IN's size as the selection (255 fully selected)\n"
+    "  --foreground RRGGBB    the host's foreground colour (default 000000)\n"
+    "  --background RRGGBB    the host's background colour (default FFFFFF)\n"
+    "  --png-level N          PNG compression level, 0 (fastest) to 9 (smallest); default 6\n"
+    "  --jpeg-quality N       JPEG quality, 1 to 100; default 92\n"
+    "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command)\n"
+    "  -h, --help             show this help and exit\n";
+
+struct ApplyOptions {
+  std::string input;
+  std::string output;
+  SettingRequest setting;
+  std::optional<std::string> mask;
+  std::optional<std::string> plugin;
+  Rgb foreground{0, 0, 0};
+  Rgb background{255, 255, 255};
+  WriteOptions write;
+};
+
+int numberOption(const std::string& text, const char* name, int lo, int hi) {
+  int value = 0;
+  std::size_t used = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != text.size() || value < lo || value > hi)
+    usageError(std::string(name) + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi),
+               "apply");
+  return value;
+}
+
+Rgb colourOption(const std::string& text, const char* name) {
+  std::optional<Rgb> colour = parseColour(text);
+  if (!colour) usageError(std::string(name) + " takes a colour as RRGGBB, for example FF8000", "apply");
+  return *colour;
+}
+
+std::optional<ApplyOptions> parse(std::vector<std::string> words) {
+  Arguments args(std::move(words));
+  ApplyOptions o;
+  std::vector<std::string> positional;
+  while (!args.done()) {
+    if (!args.atOption()) {
+      if (!args.done()) positional.push_back(args.take());
+      continue;
+    }
+    if (args.flag("-h") || args.flag("--help")) {
+      std::fputs(kHelp, stdout);
+      return std::nullopt;
+    }
+    if (auto v = args.value("--preset")) o.setting.preset = *v;
+    else if (auto v = args.value("--record")) o.setting.recordFile = *v;
+    else if (auto v = args.value("--set")) {
+      auto changes = parseAssignments(*v);
+      o.setting.changes.insert(o.setting.changes.end(), changes.begin(), changes.end());
+    } else if (auto v = args.value("--mask")) o.mask = *v;
+    else if (auto v = args.value("--plugin")) o.plugin = *v;
+    else if (auto v = args.value("--foreground")) o.foreground = colourOption(*v, "--foreground");
+    else if (auto v = args.value("--background")) o.background = colourOption(*v, "--background");
+    else if (auto v = args.value("--png-level")) o.write.pngLevel = numberOption(*v, "--png-level", 0, 9);
+    else if (auto v = args.value("--jpeg-quality")) o.write.jpegQuality = numberOption(*v, "--jpeg-quality", 1, 100);
+    else usageError("unknown option " + args.peek(), "apply");
+  }
+  if (positional.size() != 2) usageError("apply takes an input and an output file", "apply");
+  if (o.setting.preset && o.setting.recordFile) usageError("--preset and --record exclude each other", "apply");
+  o.input = positional[0];
+  o.output = positional[1];
+  if (!formatForName(o.output)) usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "apply");
+  return o;
+}
+
+std::string findPlugin(const std::optional<std::string>& given) {
+  if (given) return *given;
+  std::vector<std::string> candidates = pluginSearchPaths();
+  struct stat info {};
+  for (const std::string& path : candidates)
+    if (::stat(path.c_str(), &info) == 0) return path;
+  std::string looked;
+  for (const std::string& path : candidates) looked += (looked.empty() ? "" : ", ") + path;
+  throw CommandError(ExitCode::Plugin, "cannot find the plug-in module " ONDAMERE_PLUGIN_FILE " (looked at " + looked +
+                                           "); name it with --plugin PATH");
+}
+
+[[noreturn]] void pluginFailed(host::OSErr result) {
+  switch (result) {
+    case host::kResultUnsupportedImage:
+      throw CommandError(ExitCode::UnsupportedImage, "the plug-in does not support this picture (result -1)");
+    case host::kResultOutOfMemory:
+      throw CommandError(ExitCode::OutOfMemory, "the plug-in ran out of memory (result -108); nothing written");
+    case host::kResultCancelled:
+      throw CommandError(ExitCode::Cancelled, "the plug-in cancelled the filter (result -128); nothing written");
+    default:
+      throw CommandError(ExitCode::PluginFailed,
+                         "the plug-in failed with result " + std::to_string(result) + "; nothing written");
+  }
+}
+
+}  // namespace
+
+ExitCode applyCommand(std::vector<std::string> words) {
+  std::optional<ApplyOptions> parsed = parse(std::move(words));
+  if (!parsed) return ExitCode::Ok;
+  const ApplyOptions& o = *parsed;
+  catchInterrupt();
+
+  PluginModule plugin(findPlugin(o.plugin));
+  Image source = readPicture(o.input);
+  if (*formatForName(o.output) == FileFormat::Jpeg && source.channels == 4)
+    throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + o.input +
+                                                  "; write a PNG file");
+  std::optional<Image> mask;
+  if (o.mask) {
+    mask = readGreyscale(*o.mask);
+    if (mask->width != source.width || mask->height != source.height)
+      throw CommandError(ExitCode::Mask, *o.mask + ": the mask is " + std::to_string(mask->width) + " x " +
+                                             std::to_string(mask->height) + ", the picture " +
+                                             std::to_string(source.width) + " x " + std::to_string(source.height));
+  }
+
+  LastUsedGuard lastUsed;
+  if (o.setting.any()) lastUsed.install(resolveSetting(o.setting));
+
+  ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);
+  FilterJob job;
+  job.source = &source;
+  job.mask = mask ? &*mask : nullptr;
+  job.foreground = o.foreground;
+  job.background = o.background;
+  job.shouldAbort = [] { return interrupted(); };
+  job.progress = [&bar](std::int32_t done, std::int32_t total) { bar.report(done, total); };
+  FilterOutcome outcome = runFilter(plugin.entry(), job);
+  bar.clear();
+
+  if (interrupted()) throw CommandError(ExitCode::Interrupted, "interrupted; nothing written");
+  if (outcome.badRequest)
+    throw CommandError(ExitCode::PluginFailed, "the plug-in asked for data outside the picture; nothing written");
+  if (outcome.result != host::kResultOk) pluginFailed(outcome.result);
+  writePicture(o.output, outcome.image, o.write);
+  lastUsed.keep();
+  return ExitCode::Ok;
+}
+
+}  // namespace ondamere::cli

@@ -1,0 +1,14 @@
+#pragma once
+// The subcommands. Each takes the words after its name and returns the exit code, or throws
+// CommandError.
+#include <string>
+#include <vector>
+
+#include "exit_status.h"
+
+namespace ondamere::cli {
+
+ExitCode applyCommand(std::vector<std::string> words);
+ExitCode presetsCommand(std::vector<std::string> words);
+
+}  // namespace ondamere::cli

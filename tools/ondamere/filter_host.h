@@ -1,0 +1,34 @@
+#pragma once
+// Drives a plug-in's entry through the host protocol with the command's own parameter block and
+// procedures, as an image editor does for a repeated filter: prepare, start, continue while the
+// plug-in asks for data, finish. The plug-in's requests for rectangles and planes are honoured.
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "host/host_types.h"
+#include "host/plugin_entry.h"
+#include "image.h"
+
+namespace ondamere::cli {
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+struct FilterJob {
+  const Image* source = nullptr;  // RGB or RGBA (the alpha plane is the layer's transparency)
+  const Image* mask = nullptr;    // one channel of the same size, 255 fully selected; or none
+  Rgb foreground{0, 0, 0};
+  Rgb background{255, 255, 255};
+  std::function<bool()> shouldAbort;                        // the host's abortProc
+  std::function<void(std::int32_t, std::int32_t)> progress;  // the host's progressProc
+};
+
+struct FilterOutcome {
+  host::OSErr result = host::kResultOk;  // the plug-in's answer; kResultOk when it finished
+  bool badRequest = false;               // the plug-in asked for data outside the image
+  Image image;                           // the filtered picture, when result is kResultOk
+};
+
+FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job);
+
+}  // namespace ondamere::cli

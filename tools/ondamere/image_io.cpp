@@ -1,0 +1,67 @@
+#include "image_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "atomic_file.h"
+#include "codecs.h"
+#include "exit_status.h"
+
+namespace ondamere::cli {
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    char c = text[text.size() - suffix.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+Image readAny(const std::string& path, Want want, ExitCode failure) {
+  FilePtr file(std::fopen(path.c_str(), "rb"));
+  if (!file) throw CommandError(failure, "cannot read " + path + ": " + std::strerror(errno));
+  unsigned char magic[8] = {};
+  std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
+  std::rewind(file.get());
+  static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (got == 8 && std::memcmp(magic, kPngSignature, 8) == 0) return readPng(file.get(), path, want, failure);
+  if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
+    return readJpeg(file.get(), path, want, failure);
+  throw CommandError(failure, path + ": not a PNG or JPEG file");
+}
+
+}  // namespace
+
+std::optional<FileFormat> formatForName(std::string_view path) {
+  if (endsWithNoCase(path, ".png")) return FileFormat::Png;
+  if (endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg")) return FileFormat::Jpeg;
+  return std::nullopt;
+}
+
+Image readPicture(const std::string& path) { return readAny(path, Want::Colour, ExitCode::InputImage); }
+
+Image readGreyscale(const std::string& path) { return readAny(path, Want::Grey, ExitCode::Mask); }
+
+void writePicture(const std::string& path, const Image& image, const WriteOptions& options) {
+  std::optional<FileFormat> format = formatForName(path);
+  if (!format) throw CommandError(ExitCode::Usage, path + ": the output name must end in .png, .jpg or .jpeg");
+  if (*format == FileFormat::Jpeg && image.channels != 3)
+    throw CommandError(ExitCode::OutputImage, path + ": JPEG cannot keep transparency; write a PNG file");
+  AtomicFile out(path);
+  if (*format == FileFormat::Png)
+    writePng(out.stream(), path, image, options.pngLevel);
+  else
+    writeJpeg(out.stream(), path, image, options.jpegQuality);
+  out.commit();
+}
+
+}  // namespace ondamere::cli

@@ -1,0 +1,42 @@
+#include "last_used_guard.h"
+
+#include <cstdio>
+
+#include "exit_status.h"
+#include "platform/settings_store.h"
+#include "presets/registry_access.h"
+
+namespace ondamere::cli {
+namespace {
+constexpr std::size_t kLargestValue = 1 << 16;
+}
+
+LastUsedGuard::LastUsedGuard() {
+  std::vector<std::uint8_t> buffer(kLargestValue);
+  std::size_t length = 0;
+  int status = platform::querySetting(kRegistryKey, kLastUsed, buffer, &length, &previousType_);
+  if (status == platform::kSettingsNotFound) return;
+  if (status != platform::kSettingsOk)
+    throw CommandError(ExitCode::Setting, "cannot read \"Last Used\" from the settings store (error " +
+                                              std::to_string(status) + ")");
+  buffer.resize(length);
+  previous_ = std::move(buffer);
+  existed_ = true;
+}
+
+LastUsedGuard::~LastUsedGuard() {
+  if (kept_) return;
+  int status = existed_ ? platform::setSetting(kRegistryKey, kLastUsed, previousType_, previous_)
+                        : platform::deleteSetting(kRegistryKey, kLastUsed);
+  if (status != platform::kSettingsOk && !(status == platform::kSettingsNotFound && !existed_))
+    std::fprintf(stderr, "ondamere: could not restore \"Last Used\" in the settings store (error %d)\n", status);
+}
+
+void LastUsedGuard::install(ConstRecord record) {
+  int status = platform::setSetting(kRegistryKey, kLastUsed, platform::SettingsType::Binary, record);
+  if (status != platform::kSettingsOk)
+    throw CommandError(ExitCode::Setting, "cannot write \"Last Used\" to the settings store (error " +
+                                              std::to_string(status) + ")");
+}
+
+}  // namespace ondamere::cli

@@ -1,0 +1,66 @@
+// ondamere: applies the Ondamere filter plug-in to picture files and manages its presets.
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "exit_status.h"
+
+namespace ondamere::cli {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: ondamere COMMAND [OPTIONS] [ARGUMENTS]\n"
+    "Applies the Ondamere water-ripple filter plug-in to pictures, driving it as an image editor does.\n"
+    "\n"
+    "Commands:\n"
+    "  apply IN OUT                apply the filter to the picture IN, write OUT\n"
+    "  presets [list]              list the presets as the preset box shows them\n"
+    "  presets show NAME           print a preset's 31 parameters by name\n"
+    "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"
+    "  presets import FILE NAME    store a 64-byte record as the user preset NAME\n"
+    "\n"
+    "Run `ondamere COMMAND --help` for the options of a command.\n"
+    "\n"
+    "Exit status:\n"
+    "  0 success; 1 internal error; 2 bad command line; 3 input picture unreadable or unsupported;\n"
+    "  4 output cannot be written; 5 plug-in module missing or not a plug-in; 6 unknown preset,\n"
+    "  invalid record or parameter, or settings store failure; 7 bad mask; 8 the plug-in does not\n"
+    "  support the picture (-1); 9 the plug-in ran out of memory (-108); 10 the plug-in cancelled\n"
+    "  (-128); 11 any other plug-in failure; 130 interrupted (Ctrl-C).\n";
+
+ExitCode run(int argc, char** argv) {
+  std::vector<std::string> words(argv + 1, argv + argc);
+  if (words.empty()) {
+    std::fputs(kUsage, stderr);
+    return ExitCode::Usage;
+  }
+  std::string command = words.front();
+  words.erase(words.begin());
+  if (command == "-h" || command == "--help" || command == "help") {
+    std::fputs(kUsage, stdout);
+    return ExitCode::Ok;
+  }
+  if (command == "apply") return applyCommand(std::move(words));
+  if (command == "presets") return presetsCommand(std::move(words));
+  throw CommandError(ExitCode::Usage, "unknown command '" + command + "' (see `ondamere --help`)");
+}
+
+}  // namespace
+}  // namespace ondamere::cli
+
+int main(int argc, char** argv) {
+  using namespace ondamere::cli;
+  try {
+    return static_cast<int>(run(argc, argv));
+  } catch (const CommandError& e) {
+    std::fprintf(stderr, "ondamere: %s\n", e.what());
+    return static_cast<int>(e.code());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "ondamere: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "ondamere: %s\n", e.what());
+  }
+  return static_cast<int>(ExitCode::Internal);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Loading the plug-in module at run time and finding its entry. One small interface; the
+// operating system's loader is behind it (plugin_module_posix.cpp).
+#include <string>
+#include <vector>
+
+#include "host/plugin_entry.h"
+
+namespace ondamere::cli {
+
+class PluginModule {
+ public:
+  // Loads the module and looks up ENTRYPOINT. Throws CommandError (ExitCode::Plugin) when the
+  // file is missing, is not a loadable module, or exports no ENTRYPOINT.
+  explicit PluginModule(const std::string& path);
+  ~PluginModule();
+  PluginModule(const PluginModule&) = delete;
+  PluginModule& operator=(const PluginModule&) = delete;
+
+  host::PluginEntry entry() const { return entry_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  void* handle_ = nullptr;
+  host::PluginEntry entry_ = nullptr;
+};
+
+// Where the module is looked for when no path is given: beside the command (the build tree), then
+// where an installation puts it. The first that exists wins.
+std::vector<std::string> pluginSearchPaths();
+
+}  // namespace ondamere::cli

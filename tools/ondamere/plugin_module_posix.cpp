@@ -1,0 +1,44 @@
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "exit_status.h"
+#include "plugin_module.h"
+
+namespace ondamere::cli {
+
+PluginModule::PluginModule(const std::string& path) : path_(path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0)
+    throw CommandError(ExitCode::Plugin, "cannot find the plug-in module " + path + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw CommandError(ExitCode::Plugin, path + " is not a plug-in module (not a file)");
+  ::dlerror();
+  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle_) {
+    const char* why = ::dlerror();
+    throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: " + (why ? why : "cannot be loaded"));
+  }
+  void* symbol = ::dlsym(handle_, host::kEntryName);
+  if (!symbol) {
+    ::dlclose(handle_);
+    throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: it exports no " + host::kEntryName);
+  }
+  entry_ = reinterpret_cast<host::PluginEntry>(symbol);
+}
+
+PluginModule::~PluginModule() { ::dlclose(handle_); }
+
+std::vector<std::string> pluginSearchPaths() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  std::filesystem::path dir = self.parent_path();
+  return {(dir / ONDAMERE_PLUGIN_FILE).string(),
+          (dir / ONDAMERE_PLUGIN_INSTALL_DIR / ONDAMERE_PLUGIN_FILE).lexically_normal().string()};
+}
+
+}  // namespace ondamere::cli

@@ -1,0 +1,76 @@
+#include "setting_choice.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "exit_status.h"
+#include "presets/parameter_set.h"
+
+namespace ondamere::cli {
+namespace {
+
+[[noreturn]] void settingError(const std::string& message) { throw CommandError(ExitCode::Setting, message); }
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+std::int32_t parseValue(std::string_view name, std::string_view text, int index) {
+  int base = 10;
+  std::string_view digits = text;
+  if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
+    base = 16;
+    digits.remove_prefix(2);
+  }
+  std::uint32_t value = 0;
+  auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+  std::int32_t largest = maxStoredValue(index);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+    settingError("--set " + std::string(name) + ": '" + std::string(text) + "' is not a whole number");
+  if (value > static_cast<std::uint32_t>(largest))
+    settingError("--set " + std::string(name) + ": " + std::string(text) + " does not fit (0 to " +
+                 std::to_string(largest) + ")");
+  return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text) {
+  std::vector<std::pair<int, std::int32_t>> changes;
+  while (!text.empty()) {
+    std::size_t comma = text.find(',');
+    std::string_view item = trim(text.substr(0, comma));
+    text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    if (item.empty()) continue;
+    std::size_t equals = item.find('=');
+    if (equals == std::string_view::npos) settingError("--set takes NAME=VALUE, not '" + std::string(item) + "'");
+    std::string_view name = trim(item.substr(0, equals));
+    int index = paramIndexByName(name);
+    if (index < 0)
+      settingError("--set: no parameter is named '" + std::string(name) + "' (`ondamere presets show Pond` lists them)");
+    changes.emplace_back(index, parseValue(name, trim(item.substr(equals + 1)), index));
+  }
+  return changes;
+}
+
+RecordBytes readRecordFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) settingError("cannot read " + path + ": " + std::strerror(errno));
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) settingError("cannot read " + path);
+  if (bytes.size() != kRecordSize)
+    settingError(path + ": a preset record has 64 bytes, this file " + std::to_string(bytes.size()));
+  RecordBytes record{};
+  std::memcpy(record.data(), bytes.data(), kRecordSize);
+  if (!isValidRecord(ConstRecord(record)))
+    settingError(path + ": not a valid preset record (wrong checksum or version)");
+  return record;
+}
+
+}  // namespace ondamere::cli

@@ -1,0 +1,36 @@
+#pragma once
+// The setting that `apply` hands to the plug-in: a preset, a record file, and parameter changes
+// over either (or over the setting the plug-in would load by itself).
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "presets/preset_record.h"
+
+namespace ondamere::cli {
+
+using RecordBytes = std::array<std::uint8_t, kRecordSize>;
+
+// (parameter index, value) pairs from "name=value,name=value". Values are decimal or 0x-hex and
+// must fit the parameter's storage width. Throws CommandError (ExitCode::Setting).
+std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text);
+
+// Reads a 64-byte record file and checks it. Throws CommandError (ExitCode::Setting).
+RecordBytes readRecordFile(const std::string& path);
+
+struct SettingRequest {
+  std::optional<std::string> preset;      // a name as the preset box shows it
+  std::optional<std::string> recordFile;  // a 64-byte record
+  std::vector<std::pair<int, std::int32_t>> changes;
+  bool any() const { return preset || recordFile || !changes.empty(); }
+};
+
+// The record to run with. Without a preset or record file the changes apply to the setting the
+// plug-in would load. Throws CommandError (ExitCode::Setting).
+RecordBytes resolveSetting(const SettingRequest& request);
+
+}  // namespace ondamere::cli
