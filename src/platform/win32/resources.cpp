@@ -10,18 +10,12 @@
 #include <map>
 #include <mutex>
 
+#include "platform/module.h"
+
 namespace ondamere::platform {
 namespace {
 
-HMODULE moduleHandle() {
-  static const HMODULE module = [] {
-    HMODULE m = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&moduleHandle), &m);
-    return m;
-  }();
-  return module;
-}
+HMODULE moduleHandle() { return reinterpret_cast<HMODULE>(thisModule()); }
 
 // A type or name as the resource functions take it: a number as an integer identifier, the
 // resource script's keyword for a standard type, otherwise the string itself.
