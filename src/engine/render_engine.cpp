@@ -1,0 +1,168 @@
+#include "engine/render_engine.h"
+
+#include <cstring>
+
+#include "engine/dialog_side.h"
+#include "engine/final_pass.h"
+#include "engine/preview_window.h"
+#include "host/filter_record.h"
+#include "platform/clock.h"
+#include "platform/window.h"
+#include "presets/preset_library.h"
+#include "presets/preset_record.h"
+
+namespace ondamere {
+namespace {
+
+constexpr std::int32_t kPreviewCheckpoint = 15;  // rows 15, 31, 47, ...
+constexpr std::uintptr_t kProgressTimer = 1000;
+constexpr std::uint32_t kProgressTimerPeriod = 50;
+constexpr std::uint32_t kCommandMessage = 0x500;
+
+bool isCheckpoint(std::int32_t row, std::int32_t every) { return (row & every) == every; }
+
+}  // namespace
+
+EngineModuleState& engineModuleState() {
+  static EngineModuleState state;
+  return state;
+}
+
+RenderEngine::RenderEngine(PresetLibrary& lib, EngineModuleState& state) : library(&lib), state_(state) {
+  library->engine = this;
+  std::memset(lastRendered.bytes.data(), 0xFF, kRecordSize);  // the first preview pass never matches
+  frame.params.fill(0);
+  frame.row = -1;
+}
+
+RenderEngine::~RenderEngine() { library->engine = nullptr; }
+
+std::int16_t RenderEngine::renderPass() {
+  if (library->preview) return previewPass();
+  if (library->host) return finalPass();
+  return kResultOk;
+}
+
+std::int16_t RenderEngine::previewPass() {
+  PreviewWindow& preview = *library->preview;
+  model::RippleModel& m = state_.model;
+  model::PassFrame& f = frame;
+  for (;;) {
+    if (library->progress) library->progress->progress(-1);
+    DialogSide* dialog = library->ui;
+    packFromControls(dialog ? dialog->parameterControls() : nullptr, recordOf(library->block), f.params,
+                     library->revisionByte);
+    if (sameSetting(library->block, lastRendered)) {
+      state_.restoringHistory = false;
+      return kResultOk;
+    }
+    preview.renderStart = platform::tickCount();
+
+    f.channels = library->channelCount;
+    f.src = preview.source;
+    f.dst = preview.output;
+    f.mask = library->host && library->host->haveMask ? preview.mask : nullptr;
+    f.width = preview.imageWidth;
+    f.height = preview.imageHeight;
+    f.rowBytes = preview.displayWidth * f.channels;
+    f.maskRowBytes = preview.displayWidth;
+    f.stepV = 1.0 / f.height;
+    f.stepU = 1.0 / f.width;
+    if (model::prepareModel(m, f) != 0) return kResultOutOfMemory;
+    const std::int32_t progressSteps = preview.imageHeight / 8;
+
+    // At a checkpoint row: the bar advances and one pending mouse message is offered to the controls.
+    auto interrupted = [&](bool advance) {
+      if (!isCheckpoint(f.row, kPreviewCheckpoint)) return false;
+      if (advance && library->progress) library->progress->progress(progressSteps);
+      return pollInput();
+    };
+
+    bool restart = false;
+    for (f.row = 0, f.v = 0.0; f.row < f.height && !restart; ++f.row, f.v = f.v + f.stepV) {
+      if ((restart = interrupted(true))) break;
+      model::beginRow(m, f);
+    }
+    for (f.row = 0, f.v = 0.0; f.row < f.height && !restart; ++f.row, f.v = f.v + f.stepV) {
+      if ((restart = interrupted(true))) break;
+      f.col = 0;
+      f.u = 0.0;
+      model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
+    }
+    for (f.row = 0; f.row < f.height && !restart; ++f.row) restart = interrupted(false);
+    if (restart) {
+      model::releaseRowCaches(m);
+      continue;
+    }
+
+    preview.displayReady = false;
+    model::releaseRowCaches(m);
+    dialog = library->ui;
+    if (library->progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
+    if (preview.sourceLoaded && !preview.forceRender && dialog) dialog->repaintPreview(preview);
+    lastRendered = library->block;
+    if (!state_.restoringHistory) {
+      if (++historyPos >= kHistorySlots) historyPos = kHistoryReuseFrom;
+      historyTop = historyPos;
+      history[historyPos] = lastRendered;
+    }
+    state_.restoringHistory = false;
+    return kResultOk;
+  }
+}
+
+bool RenderEngine::pollInput() {
+  DialogSide* dialog = library->ui;
+  if (!dialog || !library->preview || !library->preview->sourceLoaded) return false;
+  platform::Window* window = dialog->dialogWindow();
+  platform::Message msg;
+  if (platform::peekMessage(msg, window, platform::msg::firstMouse, platform::msg::lastMouse, platform::Peek::Remove) &&
+      !platform::isChild(window, msg.window) && dialog->routeMouse(window, msg.message, msg.wParam, msg.lParam))
+    return true;
+  platform::Message command;
+  platform::peekMessage(command, window, kCommandMessage, kCommandMessage, platform::Peek::Remove);
+  return false;
+}
+
+std::int16_t RenderEngine::finalPass() {
+  host::FilterRecord& h = *library->host;
+  model::PassFrame& f = frame;
+  unpackRecord(recordOf(library->block), f.params);
+  f.channels = library->channelCount;
+  f.src = static_cast<const std::uint8_t*>(h.inData);
+  f.dst = static_cast<std::uint8_t*>(h.outData);
+  f.mask = h.haveMask ? static_cast<const std::uint8_t*>(h.maskData) : nullptr;
+  f.width = h.imageSize.h;
+  f.height = h.imageSize.v;
+  f.rowBytes = h.inRowBytes;  // the output has the input's layout
+  f.maskRowBytes = h.maskRowBytes;
+  f.stepV = 1.0 / f.height;
+  f.stepU = 1.0 / f.width;
+  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, finalPassThreads());
+}
+
+void RenderEngine::restoreHistorySlot() {
+  if (historyPos < 1) historyPos = 1;
+  if (historyPos > historyTop) historyPos = historyTop;
+  if (historyTop == 0) return;
+  library->block = history[historyPos];
+  unpackRecord(recordOf(library->block), frame.params);
+  DialogSide* dialog = library->ui;
+  applyToControls(dialog ? dialog->parameterControls() : nullptr, frame.params);
+  if (library->preview) library->preview->forceRender = true;
+  state_.restoringHistory = true;
+  if (dialog) platform::postMessage(dialog->dialogWindow(), platform::msg::paint, 0, 0);
+}
+
+void RenderEngine::undo() {
+  historyPos -= 1;
+  restoreHistorySlot();
+}
+
+// Two forward, then the step back of undo: one slot forward, at most to historyTop.
+void RenderEngine::redo() {
+  historyPos += 2;
+  undo();
+}
+
+}  // namespace ondamere

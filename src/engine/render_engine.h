@@ -1,0 +1,62 @@
+#pragma once
+// The render engine drives the ripple model over an image. What the library holds decides the pass:
+// with a preview window registered it runs preview passes (interruptible by the dialog's mouse
+// input, skipped when the setting is unchanged, recorded in a 200-slot history); otherwise, with
+// a host parameter block, the final pass over the host's buffers, reporting progress and honouring
+// abort on every 32nd row.
+#include <array>
+#include <cstdint>
+
+#include "model/pixel_shading.h"
+#include "presets/settings_block.h"
+
+namespace ondamere {
+
+class PresetLibrary;
+
+inline constexpr int kHistorySlots = 200;
+inline constexpr int kHistoryReuseFrom = 50;  // slots 1 to 49 keep the first settings of a run
+
+// Results towards the host.
+inline constexpr std::int16_t kResultOk = 0;
+inline constexpr std::int16_t kResultOutOfMemory = -108;
+inline constexpr std::int16_t kResultAborted = -128;
+
+// The model's module-wide state and the engine's own: they outlive every engine.
+struct EngineModuleState {
+  model::RippleModel model;
+  bool restoringHistory = false;
+};
+EngineModuleState& engineModuleState();
+
+class RenderEngine {
+ public:
+  // Registers itself as the library's engine.
+  explicit RenderEngine(PresetLibrary& library, EngineModuleState& state = engineModuleState());
+  ~RenderEngine();
+  RenderEngine(const RenderEngine&) = delete;
+  RenderEngine& operator=(const RenderEngine&) = delete;
+
+  std::int16_t renderPass();
+  void undo();
+  void redo();
+
+  ParameterSet& params() { return frame.params; }
+
+  model::PassFrame frame;  // the parameters and the image of the pass, and where it is
+  std::int32_t historyPos = 0;
+  std::int32_t historyTop = 0;
+  PresetLibrary* library;
+  std::array<SettingsBlock, kHistorySlots> history;
+  SettingsBlock lastRendered;
+
+ private:
+  std::int16_t previewPass();
+  std::int16_t finalPass();
+  bool pollInput();
+  void restoreHistorySlot();
+
+  EngineModuleState& state_;
+};
+
+}  // namespace ondamere

@@ -1,0 +1,289 @@
+#include "engine/render_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/dialog_side.h"
+#include "engine/preview_window.h"
+#include "host/filter_record.h"
+#include "model_driver.h"
+#include "platform/dialog_template.h"
+#include "platform/window.h"
+#include "presets/parameter_controls.h"
+#include "presets/preset_library.h"
+#include "presets/preset_record.h"
+
+namespace ondamere {
+namespace {
+
+// Controls that hold the parameters; the test changes them between passes.
+class FakeControls : public ParameterControls {
+ public:
+  std::int32_t getValue(int index) override { return values[static_cast<std::size_t>(index)]; }
+  void setValue(int index, std::int32_t value) override { values[static_cast<std::size_t>(index)] = value; }
+  ParameterSet values = model::testing::rippleSetting();
+};
+
+// The dialog: a real window of the portable backend, whose controls consume mouse presses and,
+// while consuming, change the setting (as a dragged slider does).
+class FakeDialog : public DialogSide {
+ public:
+  FakeDialog() {
+    platform::DialogTemplate t;
+    t.width = 100;
+    t.height = 100;
+    t.items.push_back({"COMBOBOX", "", 1033, platform::style::child | platform::style::comboDropDownList, 0, 0, 50, 12});
+    window = platform::createDialog(nullptr, t, nullptr, [](platform::Window*, std::uint32_t, platform::WParam, platform::LParam) -> std::intptr_t { return 0; }, 0);
+  }
+  ~FakeDialog() override { platform::destroyWindow(window); }
+  platform::Window* dialogWindow() override { return window; }
+  bool routeMouse(platform::Window*, std::uint32_t message, platform::WParam, platform::LParam) override {
+    ++routed;
+    if (message != platform::msg::leftButtonDown) return false;
+    controls.values[wave1Frequency] += 1;
+    return true;
+  }
+  void repaintPreview(PreviewWindow&) override { ++repaints; }
+  ParameterControls* parameterControls() override { return &controls; }
+
+  platform::Window* window = nullptr;
+  FakeControls controls;
+  int routed = 0;
+  int repaints = 0;
+};
+
+class FakeProgress : public ProgressSink {
+ public:
+  void progress(std::int32_t total) override {
+    if (total < 0)
+      ++erased;
+    else
+      ++advanced, lastTotal = total;
+  }
+  int erased = 0, advanced = 0, lastTotal = 0;
+};
+
+// A preview of w x h pixels with its own buffers.
+struct FakePreview : PreviewWindow {
+  FakePreview(int w, int h) : src(model::testing::syntheticImage(w, h, 3)), out(src) {
+    source = src.pixels.data();
+    output = out.pixels.data();
+    imageWidth = w;
+    imageHeight = h;
+    displayWidth = w;
+    sourceLoaded = true;
+  }
+  model::testing::TestImage src, out;
+};
+
+struct Fixture {
+  explicit Fixture(int w = 24, int h = 20) : preview(w, h) {
+    library.channelCount = 3;
+    library.preview = &preview;
+    library.ui = &dialog;
+    library.progress = &progress;
+    library.host = &host;
+    state = std::make_unique<EngineModuleState>();
+    engine = std::make_unique<RenderEngine>(library, *state);
+  }
+  // One completed pass with a new setting.
+  void renderNewSetting() {
+    dialog.controls.values[wave1Decay] = (dialog.controls.values[wave1Decay] + 1) % 128;
+    ASSERT_EQ(engine->renderPass(), 0);
+  }
+  host::FilterRecord host{};
+  PresetLibrary library;
+  FakeDialog dialog;
+  FakeProgress progress;
+  FakePreview preview;
+  std::unique_ptr<EngineModuleState> state;
+  std::unique_ptr<RenderEngine> engine;
+};
+
+TEST(RenderEngine, RegistersInTheLibrary) {
+  Fixture fx;
+  EXPECT_EQ(fx.library.engine, fx.engine.get());
+  EXPECT_EQ(fx.engine->frame.row, -1);
+  fx.engine.reset();
+  EXPECT_EQ(fx.library.engine, nullptr);
+}
+
+TEST(RenderEngine, SameSettingIsSkipped) {
+  Fixture fx;
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.engine->historyTop, 1);
+  EXPECT_EQ(fx.dialog.repaints, 1);
+  const std::uint32_t stamp = fx.preview.renderStart;
+  fx.preview.displayReady = true;
+  fx.state->restoringHistory = true;
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.engine->historyTop, 1) << "nothing pushed";
+  EXPECT_EQ(fx.dialog.repaints, 1) << "nothing repainted";
+  EXPECT_EQ(fx.preview.renderStart, stamp);
+  EXPECT_TRUE(fx.preview.displayReady);
+  EXPECT_FALSE(fx.state->restoringHistory);
+}
+
+TEST(RenderEngine, PreviewPassRendersTheModel) {
+  Fixture fx(31, 17);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  model::testing::TestImage expected = fx.preview.src;
+  auto m = std::make_unique<model::RippleModel>();
+  model::PassFrame f = model::testing::frameFor(fx.dialog.controls.values, fx.preview.src, expected);
+  ASSERT_TRUE(model::testing::renderDirect(*m, f));
+  EXPECT_EQ(fx.preview.out.pixels, expected.pixels);
+  EXPECT_FALSE(fx.preview.displayReady);
+  // The record now holds the controls' setting.
+  ParameterSet unpacked{};
+  unpackRecord(recordOf(fx.library.block), unpacked);
+  EXPECT_EQ(unpacked, fx.dialog.controls.values);
+}
+
+TEST(RenderEngine, ProgressOfATallPreview) {
+  Fixture fx(10, 300);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.progress.advanced, 36) << "18 checkpoint rows in each of the first two sweeps";
+  EXPECT_EQ(fx.progress.lastTotal, 37);
+  EXPECT_EQ(fx.progress.erased, 1);
+}
+
+TEST(RenderEngine, ConsumedInputRestartsWithTheNewSetting) {
+  Fixture fx(12, 40);
+  platform::postMessage(fx.dialog.window, platform::msg::leftButtonDown, 0, platform::pointToLParam(5, 5));
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.progress.erased, 2) << "the pass started over once";
+  ParameterSet unpacked{};
+  unpackRecord(recordOf(fx.library.block), unpacked);
+  EXPECT_EQ(unpacked[wave1Frequency], model::testing::rippleSetting()[wave1Frequency] + 1);
+  EXPECT_EQ(fx.engine->historyTop, 1) << "only the completed pass is recorded";
+}
+
+TEST(RenderEngine, UnconsumedAndChildInputIsDroppedWithOneCommand) {
+  Fixture fx(12, 40);
+  platform::Window* child = platform::dialogItem(fx.dialog.window, 1033);
+  ASSERT_NE(child, nullptr);
+  platform::postMessage(child, platform::msg::leftButtonDown, 0, 0);              // for the preset box
+  platform::postMessage(fx.dialog.window, platform::msg::mouseMove, 0, 0);        // nobody consumes it
+  for (platform::WParam command = 2000; command < 2008; ++command)
+    platform::postMessage(fx.dialog.window, 0x500, command, 0);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.progress.erased, 1) << "no restart";
+  EXPECT_EQ(fx.dialog.routed, 1) << "the child's message is not offered to the controls";
+  // Six checkpoint polls (rows 15 and 31 of three sweeps), each dropping one pending command.
+  platform::Message left;
+  EXPECT_TRUE(platform::peekMessage(left, fx.dialog.window, 0x500, 0x500, platform::Peek::Remove));
+  EXPECT_EQ(left.wParam, 2006u);
+  EXPECT_TRUE(platform::peekMessage(left, fx.dialog.window, 0x500, 0x500, platform::Peek::Remove));
+  EXPECT_FALSE(platform::peekMessage(left, fx.dialog.window, 0x500, 0x500, platform::Peek::Remove));
+}
+
+TEST(RenderEngine, ShortPreviewIsNeverInterrupted) {
+  Fixture fx(12, 15);
+  platform::postMessage(fx.dialog.window, platform::msg::leftButtonDown, 0, 0);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.progress.advanced, 0);
+  EXPECT_EQ(fx.dialog.routed, 0);
+  platform::Message m;
+  while (platform::peekMessage(m, nullptr, 0, 0, platform::Peek::Remove)) {
+  }
+}
+
+TEST(RenderEngine, PreviewWithoutRowsCompletes) {
+  Fixture fx(499, 0);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.engine->historyTop, 1);
+}
+
+std::int32_t decayIn(const SettingsBlock& block) {
+  ParameterSet p{};
+  unpackRecord(recordOf(block), p);
+  return p[wave1Decay];
+}
+
+TEST(RenderEngine, HistoryWrapsAndUndoRedoStopAtTheirBounds) {
+  Fixture fx(4, 4);
+  std::vector<std::int32_t> decayOfPass(251);
+  for (int pass = 1; pass <= 250; ++pass) {
+    fx.renderNewSetting();
+    decayOfPass[pass] = fx.dialog.controls.values[wave1Decay];
+  }
+  EXPECT_EQ(fx.engine->historyTop, 100);
+  EXPECT_EQ(decayIn(fx.engine->history[50]), decayOfPass[200]);
+  EXPECT_EQ(decayIn(fx.engine->history[100]), decayOfPass[250]);
+  for (int slot = 99; slot >= 50; --slot) {
+    fx.engine->undo();
+    EXPECT_EQ(fx.engine->historyPos, slot);
+  }
+  fx.engine->undo();
+  EXPECT_EQ(fx.engine->historyPos, 49);
+  EXPECT_EQ(decayIn(fx.library.block), decayOfPass[49]);
+  EXPECT_TRUE(fx.preview.forceRender);
+  EXPECT_TRUE(fx.state->restoringHistory);
+  platform::Message m;
+  while (platform::peekMessage(m, nullptr, 0, 0, platform::Peek::Remove)) {
+  }
+}
+
+TEST(RenderEngine, UndoRedoAtTheEndsAndPushAfterUndo) {
+  Fixture fx(4, 4);
+  for (int pass = 0; pass < 3; ++pass) fx.renderNewSetting();
+  ASSERT_EQ(fx.engine->historyTop, 3);
+  fx.engine->redo();
+  EXPECT_EQ(fx.engine->historyPos, 3) << "redo at the top restores the top again";
+  fx.engine->undo();
+  fx.engine->undo();
+  fx.engine->undo();
+  EXPECT_EQ(fx.engine->historyPos, 1) << "undo never goes below slot 1";
+  EXPECT_EQ(decayIn(fx.library.block), decayIn(fx.engine->history[1]));
+  EXPECT_EQ(fx.dialog.controls.values[wave1Decay], decayIn(fx.engine->history[1])) << "controls show it";
+
+  // The pass that renders the restored setting is not pushed; the next one cuts the redo branch.
+  fx.preview.forceRender = false;
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.engine->historyTop, 3);
+  EXPECT_FALSE(fx.state->restoringHistory);
+  fx.renderNewSetting();
+  EXPECT_EQ(fx.engine->historyPos, 2);
+  EXPECT_EQ(fx.engine->historyTop, 2);
+  platform::Message m;
+  while (platform::peekMessage(m, nullptr, 0, 0, platform::Peek::Remove)) {
+  }
+}
+
+TEST(RenderEngine, UndoBeforeAnyPassChangesNothing) {
+  Fixture fx(4, 4);
+  const SettingsBlock before = fx.library.block;
+  fx.engine->undo();
+  fx.engine->redo();
+  EXPECT_EQ(fx.engine->historyPos, 0);
+  EXPECT_EQ(fx.library.block.bytes, before.bytes);
+  EXPECT_FALSE(fx.state->restoringHistory);
+}
+
+TEST(RenderEngine, FinalPassUsesTheRecordAndTheHostBuffers) {
+  const model::testing::TestImage src = model::testing::syntheticImage(40, 70, 4);
+  model::testing::TestImage out = src, expected = src;
+  host::FilterRecord h{};
+  h.imageSize = {70, 40};
+  h.inData = const_cast<std::uint8_t*>(src.pixels.data());
+  h.outData = out.pixels.data();
+  h.inRowBytes = src.rowBytes;
+  h.outRowBytes = 12345;  // never read
+  PresetLibrary library;
+  library.host = &h;
+  library.channelCount = 4;
+  const ParameterSet p = model::testing::rippleSetting();
+  packParameters(p, recordOf(library.block));
+  EngineModuleState state;
+  RenderEngine engine(library, state);
+  ASSERT_EQ(engine.renderPass(), 0);
+  auto m = std::make_unique<model::RippleModel>();
+  model::PassFrame f = model::testing::frameFor(p, src, expected);
+  ASSERT_TRUE(model::testing::renderDirect(*m, f));
+  EXPECT_EQ(out.pixels, expected.pixels);
+}
+
+}  // namespace
+}  // namespace ondamere
