@@ -1,5 +1,6 @@
 # Thin wrapper over the CMake presets. `make demo` runs the filter; `make test` builds and tests everything.
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 .PHONY: deps demo test bench clean
 
 deps:
@@ -11,7 +12,7 @@ demo: deps
 	tools/demo.sh build/release
 
 # From scratch: a release build and a sanitizer build, every test in both; the threaded final
-# pass once more under ThreadSanitizer.
+# pass once more under ThreadSanitizer; then each fuzz target for FUZZ_SECONDS under the sanitizers.
 test: deps
 	rm -rf build/release build/sanitize build/tsan
 	cmake --preset release
@@ -23,6 +24,10 @@ test: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
 	ctest --preset tsan -j $(JOBS)
+	rm -rf build/fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
 
 bench: deps
 	cmake --preset release

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs every fuzz target for a bounded time: fuzz/run.sh BUILD_DIR [SECONDS]
+# New inputs go to BUILD_DIR/fuzz/corpus-<target>; a crash leaves its input in BUILD_DIR/fuzz/.
+set -euo pipefail
+build=$1
+seconds=${2:-60}
+here=$(cd "$(dirname "$0")" && pwd)
+status=0
+for target in record_fuzz settings_file_fuzz; do
+  work="$build/fuzz/corpus-$target"
+  mkdir -p "$work"
+  echo "fuzzing $target for ${seconds}s" >&2
+  "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/fuzz/$target-" \
+    "$work" "$here/corpus/$target" || status=1
+done
+exit $status
