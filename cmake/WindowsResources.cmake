@@ -1,13 +1,16 @@
-# ondamere_windows_resources(TARGET <lib> ENTRIES <type> <name> <file> [...])
-# Writes one resource script holding the property list, the version information and the given
-# files, and compiles it with windres into the OBJECT library <lib>. Link <lib> straight into the
-# module (or a test that reads resources): from a static library the linker would drop it.
+# ondamere_windows_resources(TARGET <lib> [MODULE] ENTRIES <type> <name> <file> [...])
+# Writes one resource script holding the given files (and, for the MODULE, the property list and
+# the version information) and compiles it with windres into the OBJECT library <lib>. Link <lib>
+# straight into the module or program: from a static library the linker would drop it.
 function(ondamere_windows_resources)
-  cmake_parse_arguments(ARG "" "TARGET" "ENTRIES" ${ARGN})
+  cmake_parse_arguments(ARG "MODULE" "TARGET" "ENTRIES" ${ARGN})
   set(scripts ${PROJECT_SOURCE_DIR}/resources/windows)
   set(rc "/* Generated from resources/ at configure time; do not edit. */\n")
-  string(APPEND rc "#include \"pipl.rc\"\n#include \"version.rc\"\n\n")
-  set(deps ${scripts}/pipl.rc ${scripts}/version.rc)
+  set(deps "")
+  if(ARG_MODULE)
+    string(APPEND rc "#include \"pipl.rc\"\n#include \"version.rc\"\n\n")
+    list(APPEND deps ${scripts}/pipl.rc ${scripts}/version.rc)
+  endif()
   set(entries ${ARG_ENTRIES})
   list(LENGTH entries n)
   set(i 0)
