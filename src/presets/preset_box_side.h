@@ -3,14 +3,20 @@
 // and the preset-name dialog. The main dialog's UI context implements it and registers it in the
 // library as `presetBox` together with `ui`; tests use small doubles.
 namespace ondamere {
+namespace platform {
+struct Window;
+}
 
 class ParameterControls;
 
 class PresetBoxSide {
  public:
   virtual ~PresetBoxSide() = default;
-  // The controls that edit the parameters; null when there are none.
+  // The controls that edit the parameters; null when there are none. (The same operations of the
+  // engine's DialogSide: one override in the UI context serves both.)
   virtual ParameterControls* parameterControls() = 0;
+  // The main dialog window, owner of the library's message boxes.
+  virtual platform::Window* dialogWindow() = 0;
   // Selects entry `index` of the preset box; -1 leaves it without a selection.
   virtual void selectEntry(int index) = 0;
   // The entry last loaded or saved (the UI context's `presetIndex`).

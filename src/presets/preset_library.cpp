@@ -104,8 +104,10 @@ bool PresetLibrary::loadRecord(ConstRecord record) {
   return true;
 }
 
+// Owned by the main dialog when one exists; before any dialog, without an owner.
 void PresetLibrary::showNotValidPreset() {
-  platform::showMessageBox({std::string(kNotValidPreset), "Error", platform::MessageIcon::Error});
+  platform::showMessageBox({std::string(kNotValidPreset), "Error", platform::MessageIcon::Error,
+                            ui && presetBox ? presetBox->dialogWindow() : nullptr});
 }
 
 int PresetLibrary::selectPreset(int index) {

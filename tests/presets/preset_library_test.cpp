@@ -57,6 +57,7 @@ class FakeDialog : public PresetBoxSide, public ParameterControls {
   std::array<std::int32_t, kParamCount> values{};
 
   ParameterControls* parameterControls() override { return this; }
+  platform::Window* dialogWindow() override { return reinterpret_cast<platform::Window*>(this); }
   void selectEntry(int index) override { calls.push_back("select " + std::to_string(index)); }
   void setPresetIndex(int index) override { calls.push_back("presetIndex " + std::to_string(index)); }
   void clickHiddenButton() override { calls.push_back("click"); }
@@ -148,6 +149,7 @@ TEST_F(Library, AnInvalidFirstValueShowsTheMessageBox) {
   EXPECT_EQ(boxes[0].text, "Not Valid Preset         ");
   EXPECT_EQ(boxes[0].caption, "Error");
   EXPECT_EQ(boxes[0].icon, platform::MessageIcon::Error);
+  EXPECT_EQ(boxes[0].owner, nullptr) << "no dialog yet";
   EXPECT_EQ(blockRecord(library.block), Bytes{}) << "no setting: the all-zero record";
 }
 
@@ -187,7 +189,8 @@ TEST_F(Library, ChoosingEntriesInTheDialog) {
   dialog.calls.clear();
   library.selectPreset(1);  // ?Broken
   EXPECT_EQ(blockRecord(library.block), builtin(3)) << "the setting stays";
-  EXPECT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].owner, dialog.dialogWindow());
   EXPECT_EQ(dialog.calls, (std::vector<std::string>{"select 1", "presetIndex 1", "click"}));
 
   dialog.calls.clear();
