@@ -156,7 +156,11 @@ class Parser {
     problem_ = std::move(what);
     return false;
   }
-  bool comma() { return next().kind == Token::Comma || fail("expected a comma"); }
+  bool comma() {
+    if (peek().kind != Token::Comma) return fail("expected a comma");
+    next();
+    return true;
+  }
   bool number(std::int64_t& out) {
     if (peek().kind != Token::Number) return fail("expected a number");
     out = next().number;
@@ -259,9 +263,9 @@ class Parser {
   bool optionalStyle(DialogItem& item) {
     if (peek().kind != Token::Comma) return true;
     next();
-    std::uint32_t extra = 0;
-    if (!styles(extra)) return false;
-    item.style |= extra;
+    std::uint32_t given = 0;
+    if (!styles(given)) return false;
+    item.style |= given;
     if (peek().kind == Token::Comma) {  // extended style
       next();
       std::uint32_t ignored = 0;
@@ -307,9 +311,10 @@ class Parser {
         const bool combo = same(t, "COMBOBOX");
         next();
         item.className = combo ? "COMBOBOX" : "EDIT";
-        item.style |= style::tabStop | (combo ? style::comboSimple : style::border);
+        item.style |= style::tabStop | (combo ? 0 : style::border);
         if (!itemId(item) || !comma() || !rectangle(item.x, item.y, item.width, item.height) || !optionalStyle(item))
           return false;
+        if (combo && (item.style & 3) == 0) item.style |= style::comboSimple;  // the kind when none is written
       } else if (same(t, "PUSHBUTTON") || same(t, "DEFPUSHBUTTON") || same(t, "LTEXT")) {
         const bool label = same(t, "LTEXT");
         item.className = label ? "STATIC" : "BUTTON";
