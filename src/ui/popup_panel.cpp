@@ -1,0 +1,91 @@
+#include "ui/popup_panel.h"
+
+#include "platform/dialog_template.h"
+#include "platform/graphics.h"
+#include "ui/control.h"
+#include "ui/dialog_resources.h"
+#include "ui/skin_bitmap.h"
+#include "ui/skin_drawing.h"
+#include "ui/ui_surface.h"
+
+namespace ondamere {
+namespace {
+
+PopupState& state() {
+  static PopupState s;
+  return s;
+}
+
+std::intptr_t panelProc(platform::Window* window, std::uint32_t message, platform::WParam wParam,
+                        platform::LParam lParam) {
+  PopupState& s = state();
+  switch (message) {
+    case platform::msg::initDialog: {
+      const std::int32_t x = std::int16_t(platform::lowWord(std::uintptr_t(lParam)));
+      const std::int32_t y = std::int16_t(platform::highWord(std::uintptr_t(lParam)));
+      platform::setWindowPos(window, x - s.size.width, y - s.size.height, s.size.width, s.size.height,
+                             platform::position::noZOrder);
+      s.window = window;
+      return 0;
+    }
+    case platform::msg::paint: {
+      s.window = window;
+      platform::PaintRecord record;
+      platform::beginPaint(window, record);
+      platform::Canvas* dc = platform::windowCanvas(window);
+      prepareCanvas(dc);
+      const platform::Rect& u = record.update;
+      if (s.surface && s.surface->background) tile(*s.surface->background, dc, u.left, u.top, u.right, u.bottom);
+      if (s.contents) s.contents->paintPanel(dc);
+      platform::releaseCanvas(window, dc);
+      platform::endPaint(window, record);
+      return 1;
+    }
+    case platform::msg::command:
+      if (platform::lowWord(wParam) == platform::kIdCancel) platform::endDialog(window, 0);
+      return 1;
+    case platform::msg::leftButtonUp:
+      if (s.contents) s.result = s.contents->resultOfRelease(lParam);
+      platform::sendMessage(window, platform::msg::command, platform::kIdCancel, 0);
+      return 1;
+    case platform::msg::rightButtonDown:
+      platform::sendMessage(window, platform::msg::command, platform::kIdCancel, 0);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+const PopupState& popupState() { return state(); }
+
+platform::LParam popupCorner(platform::Window* dialog, const platform::Rect& anchor, platform::Size size) {
+  const platform::Point origin = platform::clientToScreen(dialog, {0, 0});
+  const std::int32_t x = origin.x + anchor.left - 1;
+  const std::int32_t y = anchor.top >= size.height ? origin.y + anchor.top - 1 : origin.y + anchor.bottom + size.height;
+  return platform::pointToLParam(x, y);
+}
+
+std::int32_t runPopupPanel(Control& owner, const platform::Rect& anchor, platform::Size size,
+                           PopupContents& contents, std::int32_t initialResult) {
+  PopupState& s = state();
+  if (s.window) return initialResult;  // one panel at a time
+  UiSurface& surface = *owner.surface;
+  s = {&owner, size, initialResult, nullptr, &contents, &surface};
+  platform::DialogTemplate panel;
+  panel.style = platform::style::popup | platform::style::border | platform::style::modalFrame;
+  platform::dialogBoxIndirect(surface.instance, panel, surface.window, panelProc,
+                              popupCorner(surface.window, anchor, size));
+  const std::int32_t result = s.result;
+  s = {};
+  return result;
+}
+
+platform::Window* openPopup() { return state().window; }
+
+void closeOpenPopup() {
+  if (platform::Window* w = state().window) platform::sendMessage(w, platform::msg::command, platform::kIdCancel, 0);
+}
+
+}  // namespace ondamere
