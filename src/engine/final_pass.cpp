@@ -29,7 +29,7 @@ namespace ondamere {
 namespace {
 
 constexpr std::int32_t kCheckpoint = 31;  // rows 31, 63, 95, ...
-constexpr std::int32_t kMinBandRows = 64;
+constexpr std::int32_t kMinBandRows = 48;
 constexpr std::int16_t kAborted = -128;
 
 bool isCheckpoint(std::int32_t row) { return (row & kCheckpoint) == kCheckpoint; }
@@ -67,11 +67,14 @@ class ParallelShading {
  public:
   ParallelShading(model::RippleModel& m, const model::PassFrame& f, int threads)
       : model_(m), frame_(f), threads_(threads) {
-    bandRows_ = std::max(kMinBandRows, (f.height + threads * 3 - 1) / (threads * 3));
+    // Equal bands, a whole number of them per thread, each long enough that restoring its start
+    // state (two rows of evaluations without a mask) stays a small part of its work.
+    const std::int32_t perThread = std::max(1, f.height / (threads * kMinBandRows));
+    bandRows_ = std::max<std::int32_t>(1, (f.height + perThread * threads - 1) / (perThread * threads));
     bands_ = (f.height + bandRows_ - 1) / bandRows_;
   }
 
-  bool worthIt() const { return threads_ > 1 && bands_ > 1; }
+  bool worthIt() const { return threads_ > 1 && bands_ > 1 && bandRows_ >= kMinBandRows / 2; }
 
   // Allocates everything up front; false when memory is short (the caller shades sequentially).
   bool prepare() {
@@ -224,7 +227,7 @@ class ParallelShading {
   model::RippleModel& model_;
   const model::PassFrame frame_;
   const int threads_;
-  std::int32_t bandRows_ = kMinBandRows;
+  std::int32_t bandRows_ = 1;
   std::int32_t bands_ = 0;
   std::vector<double> vRow_, uCol_;
   BandHistory history_;
