@@ -12,6 +12,7 @@
 #include "platform/shell.h"
 #include "platform/system_controls.h"
 #include "platform/window.h"
+#include "platform/headless_session.h"
 
 namespace ondamere::platform {
 namespace {
@@ -22,6 +23,7 @@ std::intptr_t recordingProc(Window* w, std::uint32_t m, WParam wp, LParam lp) {
   received.push_back({w, m, wp, lp});
   return 0;
 }
+
 
 constexpr const char* kDialogText = R"(
 // a dialog with a drop-down list, an editable box and a hidden button
@@ -41,28 +43,6 @@ DialogTemplate testTemplate() {
   EXPECT_TRUE(t) << error;
   return t.value_or(DialogTemplate{});
 }
-
-// A headless front end for one test, playing `script`.
-class Headless {
- public:
-  explicit Headless(const std::string& script = "") {
-    std::string error;
-    auto steps = parseScript(script, &error);
-    EXPECT_TRUE(steps) << error;
-    auto frontEnd = std::make_unique<HeadlessFrontEnd>(steps.value_or(std::vector<ScriptStep>{}),
-                                                       HeadlessFrontEnd::Options{::testing::TempDir()});
-    frontEnd_ = frontEnd.get();
-    previous_ = installFrontEnd(std::move(frontEnd));
-    received.clear();
-  }
-  ~Headless() { installFrontEnd(std::move(previous_)); }
-  HeadlessFrontEnd& operator*() { return *frontEnd_; }
-  HeadlessFrontEnd* operator->() { return frontEnd_; }
-
- private:
-  HeadlessFrontEnd* frontEnd_;
-  std::unique_ptr<FrontEnd> previous_;
-};
 
 TEST(DialogTemplate, ReadsStylesItemsAndPlaces) {
   const DialogTemplate t = testTemplate();
@@ -84,7 +64,8 @@ TEST(DialogTemplate, ReadsStylesItemsAndPlaces) {
 }
 
 TEST(Queue, PeekWithRemovalTakesOnlyMouseMessagesOfTheWindowAndItsChildren) {
-  Headless headless;
+  test::Headless headless;
+  received.clear();
   Window* dialog = createDialog(nullptr, testTemplate(), nullptr, recordingProc, 0);
   Window* other = createDialog(nullptr, testTemplate(), nullptr, recordingProc, 0);
   Window* box = dialogItem(dialog, 10);
@@ -127,7 +108,8 @@ std::intptr_t timerProc(Window* w, std::uint32_t m, WParam wp, LParam lp) {
 }
 
 TEST(Modal, TimerFiresAfterItsPeriodOfScriptTime) {
-  Headless headless("wait 30\nwait 30\n");
+  test::Headless headless("wait 30\nwait 30\n");
+  received.clear();
   const std::uint32_t start = tickCount();
   const std::intptr_t endedAt = dialogBoxIndirect(nullptr, testTemplate(), nullptr, timerProc, 0);
   EXPECT_EQ(std::uint32_t(endedAt) - start, 60u);
@@ -156,7 +138,8 @@ std::intptr_t outerProc(Window* w, std::uint32_t m, WParam wp, LParam lp) {
 }
 
 TEST(Modal, NestedDialogDisablesItsOwnerAndAPressOnTheOwnerComesAsSetCursorError) {
-  Headless headless("press left 100 100\nkey escape\n");
+  test::Headless headless("press left 100 100\nkey escape\n");
+  received.clear();
   DialogTemplate t = testTemplate();
   // Start the nested dialog from within the outer one, as the popup panels are.
   struct Starter {
@@ -177,7 +160,8 @@ TEST(Modal, NestedDialogDisablesItsOwnerAndAPressOnTheOwnerComesAsSetCursorError
 }
 
 TEST(Modal, EnterAndEscapeBecomeOkAndCancelAndTheScriptEndClosesAsCancelled) {
-  Headless headless("key enter\nkey escape\n");
+  test::Headless headless("key enter\nkey escape\n");
+  received.clear();
   dialogBoxIndirect(nullptr, testTemplate(), nullptr, recordingProc, 0);
   std::vector<WParam> commands;
   for (const Message& m : received)
@@ -187,7 +171,8 @@ TEST(Modal, EnterAndEscapeBecomeOkAndCancelAndTheScriptEndClosesAsCancelled) {
 }
 
 TEST(Modal, UnknownTemplateFails) {
-  Headless headless;
+  test::Headless headless;
+  received.clear();
   EXPECT_EQ(dialogBox(nullptr, "NO_SUCH_DIALOG", nullptr, recordingProc, 0), -1);
 }
 
@@ -205,7 +190,8 @@ std::intptr_t focusProc(Window* w, std::uint32_t m, WParam wp, LParam lp) {
 
 TEST(SystemControls, DropDownListNotifiesSelectionChangesByKeyAndMouse) {
   // The list box is at (15, 16) to (135, 37); its list opens below it, 15 pixels a row.
-  Headless headless("key down\nclick left 60 25\nclick left 60 70\nkey enter\n");
+  test::Headless headless("key down\nclick left 60 25\nclick left 60 70\nkey enter\n");
+  received.clear();
   dialogBoxIndirect(nullptr, testTemplate(), nullptr, focusProc, 0);
   std::vector<std::uint16_t> changes;
   for (const Message& m : received)
@@ -224,13 +210,15 @@ std::intptr_t editProc(Window* w, std::uint32_t m, WParam wp, LParam lp) {
 }
 
 TEST(SystemControls, EditableBoxTakesTypedTextAndEnterIsOk) {
-  Headless headless("type Calmx\nkey backspace\ntype `\nkey enter\n");
+  test::Headless headless("type Calmx\nkey backspace\ntype `\nkey enter\n");
+  received.clear();
   EXPECT_EQ(dialogBoxIndirect(nullptr, testTemplate(), nullptr, editProc, 0), kIdOk);
   EXPECT_EQ(typedText, "Calm`");
 }
 
 TEST(SystemControls, ClickingTheHiddenButtonTakesTheFocusAndNotifies) {
-  Headless headless;
+  test::Headless headless;
+  received.clear();
   Window* dialog = createDialog(nullptr, testTemplate(), nullptr, recordingProc, 0);
   Window* button = dialogItem(dialog, 12);
   clickButton(button);
@@ -243,7 +231,8 @@ TEST(SystemControls, ClickingTheHiddenButtonTakesTheFocusAndNotifies) {
 }
 
 TEST(Headless, RecordsBoxesAndOpensAndAnswersFromTheScript) {
-  Headless headless("screen 800 600\nanswer 2\nwait 0\n");
+  test::Headless headless("screen 800 600\nanswer 2\nwait 0\n");
+  received.clear();
   dialogBoxIndirect(nullptr, testTemplate(), nullptr, recordingProc, 0);  // plays the script
   EXPECT_EQ(screenSize(), (Size{800, 600}));
   EXPECT_EQ(showMessageBox({"You are using 800 x 600", "Warning!", MessageIcon::Warning}), 2);

@@ -1,7 +1,7 @@
 // Dialog fonts drawn with FreeType from the Debian DejaVu package: the condensed sans face at
 // 11 pixels per em, whose cell is 13 pixels high and whose digits are 6 pixels wide. Glyphs are
-// hinted and anti-aliased, blended over the target (so a transparent background shows through);
-// FreeType gives the same pixels on every run.
+// hinted for crisp one-bit pixels, like a bitmap dialog font: drawing a text twice at the same place
+// (as the controls do) leaves it as it was, and FreeType gives the same pixels on every run.
 // Implements: createFont, deleteFont, selectFont, textOut, textExtent.
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -61,7 +61,7 @@ struct Font {
     // A 13-pixel cell holds 11 pixels per em of this face; other heights scale alike.
     FT_Set_Pixel_Sizes(face, 0, FT_UInt(std::max(1, description.height * 11 / 13)));
     // Single-byte text: characters above 127 are taken as Latin-1.
-    if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return *slot;
+    if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return *slot;
     const FT_GlyphSlot g = face->glyph;
     slot->advance = std::int32_t((g->advance.x + 32) >> 6);
     slot->left = g->bitmap_left;
@@ -71,7 +71,10 @@ struct Font {
     slot->coverage.resize(std::size_t(slot->width) * slot->rows);
     for (std::int32_t y = 0; y < slot->rows; ++y)
       for (std::int32_t x = 0; x < slot->width; ++x)
-        slot->coverage[std::size_t(y) * slot->width + x] = g->bitmap.buffer[y * g->bitmap.pitch + x];
+        slot->coverage[std::size_t(y) * slot->width + x] =
+            g->bitmap.pixel_mode == FT_PIXEL_MODE_MONO
+                ? ((g->bitmap.buffer[y * g->bitmap.pitch + x / 8] >> (7 - x % 8)) & 1 ? 255 : 0)
+                : g->bitmap.buffer[y * g->bitmap.pitch + x];
     return *slot;
   }
 };

@@ -117,7 +117,9 @@ Window* createDialogWindow(const DialogTemplate& dialog, Window* owner, DialogPr
   w->style = dialog.style;
   w->proc = proc;
   w->text = dialog.title;
-  const bool framed = (dialog.style & (style::border | style::modalFrame)) && !(dialog.style & style::caption);
+  // A caption is shown by the front end (or not at all); a bare border or modal frame is drawn as one pixel.
+  const bool captioned = (dialog.style & style::caption) == style::caption;
+  const bool framed = (dialog.style & (style::border | style::modalFrame)) && !captioned;
   w->border = framed ? 1 : 0;
   const std::int32_t width = dialog.width * kBaseUnitX / 4 + 2 * w->border;
   const std::int32_t height = dialog.height * kBaseUnitY / 8 + 2 * w->border;
@@ -187,22 +189,26 @@ Window* windowToPaint() {
   return nullptr;
 }
 
-// The next message to handle, as GetMessage makes it; false when the front end has no more input.
-bool nextMessage(Message& out) {
+enum class Next { Message, Ended, NoInput };
+
+// The next message to handle, as GetMessage makes it, until the modal dialog ends (input that
+// arrives meanwhile waits in the queue for the loop outside) or the front end has no more input.
+Next nextMessage(Message& out, Window* modal) {
   for (;;) {
+    if (!alive(modal) || modal->ended) return Next::Ended;
     frontEnd().pollInput();
     State& s = state();
     if (!s.queue.empty()) {
       out = s.queue.front();
       s.queue.pop_front();
-      return true;
+      return Next::Message;
     }
     if (Window* w = windowToPaint()) {
       out = {w, msg::paint, 0, 0};
-      return true;
+      return Next::Message;
     }
-    if (takeDueTimer(out)) return true;
-    if (!frontEnd().waitForInput(untilNextTimer())) return false;
+    if (takeDueTimer(out)) return Next::Message;
+    if (!frontEnd().waitForInput(untilNextTimer())) return Next::NoInput;
   }
 }
 
@@ -235,10 +241,12 @@ std::intptr_t runModal(Window* dialog) {
   bool cancelSent = false;
   while (alive(dialog) && !dialog->ended) {
     Message m;
-    if (nextMessage(m)) {
+    const Next next = nextMessage(m, dialog);
+    if (next == Next::Message) {
       dispatch(m);
       continue;
     }
+    if (next == Next::Ended) break;
     if (!cancelSent) {  // no more input: close as the close box would
       cancelSent = true;
       sendMessage(dialog, msg::command, kIdCancel, 0);

@@ -1,0 +1,92 @@
+// The demo dialog driven headless by a script; its pictures are compared with small goldens.
+//
+// The goldens are regenerated with
+//   ONDAMERE_UPDATE_GOLDENS=1 build/release/tests/ui/ui_tests --gtest_filter='DemoDialog.*'
+// which writes tests/ui/golden/*.png: look at every picture before committing them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "demo_dialog.h"
+#include "platform/headless_session.h"
+#include "platform/portable/bitmap_file.h"
+
+namespace ondamere::test {
+namespace {
+
+std::string goldenDirectory() {
+  const char* data = std::getenv("ONDAMERE_TEST_DATA");
+  return std::string(data ? data : "tests/ui") + "/golden";
+}
+
+// Compares the picture with its golden, or with ONDAMERE_UPDATE_GOLDENS set replaces the golden.
+void expectGolden(const std::string& shotDirectory, const std::string& name) {
+  const std::string shot = shotDirectory + "/" + name + ".png";
+  const std::string golden = goldenDirectory() + "/" + name + ".png";
+  if (std::getenv("ONDAMERE_UPDATE_GOLDENS")) {
+    std::filesystem::create_directories(goldenDirectory());
+    std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
+    return;
+  }
+  const auto actual = platform::readPng(shot);
+  const auto expected = platform::readPng(golden);
+  ASSERT_TRUE(actual) << shot;
+  ASSERT_TRUE(expected) << golden;
+  ASSERT_EQ(actual->width, expected->width) << name;
+  ASSERT_EQ(actual->height, expected->height) << name;
+  int differing = 0;
+  for (std::size_t i = 0; i < actual->pixels.size(); ++i) differing += actual->pixels[i] != expected->pixels[i];
+  EXPECT_EQ(differing, 0) << name << ": pixels differ from " << golden;
+}
+
+TEST(DemoDialog, ScriptedRunMatchesItsPictures) {
+  const std::string dir = ::testing::TempDir() + "/demo-shots";
+  std::filesystem::create_directories(dir);
+  Headless headless(
+      "shot demo-start\n"
+      "move 30 30\n"            // over the OK disc: its status text
+      "press left 30 30\n"      // the pressed look
+      "shot demo-pressed\n"
+      "release left 30 30\n"    // posts command 1: the progress bar fills
+      "shot demo-progress\n"
+      "wait 60\n"               // the timer erases the bar
+      "move 74 28\n"
+      "click left 74 28\n"      // the check box turns on
+      "press left 145 30\n"     // the swatch opens its panel below itself
+      "shot demo-popup\n"
+      "release left 145 30\n"
+      "move 100 97\n"
+      "click left 100 97\n"     // inside the panel: the third colour
+      "shot demo-chosen\n"
+      "key enter\n",
+      dir);
+  const DemoRun run = runDemoDialog();
+  EXPECT_EQ(run.result, 1);
+  EXPECT_EQ(run.checkValue, 2);
+  EXPECT_EQ(run.commands, (std::vector<std::int32_t>{1, 2, 3}));
+  EXPECT_EQ(run.swatchChoice, 2);
+  for (const char* name : {"demo-start", "demo-pressed", "demo-progress", "demo-popup", "demo-chosen"})
+    expectGolden(dir, name);
+}
+
+TEST(DemoDialog, APressBesideAnOpenPopupCancelsIt) {
+  Headless headless("click left 145 30\npress left 30 140\nrelease left 30 140\nkey escape\n");
+  const DemoRun run = runDemoDialog();
+  EXPECT_TRUE(run.popupWasOpen);
+  EXPECT_EQ(run.swatchChoice, -1);
+  EXPECT_EQ(run.commands, (std::vector<std::int32_t>{3}));  // the swatch still reports, with nothing chosen
+  EXPECT_EQ(run.result, 2);
+}
+
+TEST(DemoDialog, RightButtonAndEscapeCloseThePopupWithoutAChoice) {
+  Headless headless("click left 145 30\npress right 100 75\nclick left 145 30\nkey escape\nkey escape\n");
+  const DemoRun run = runDemoDialog();
+  EXPECT_EQ(run.swatchChoice, -1);
+  EXPECT_EQ(run.commands, (std::vector<std::int32_t>{3, 3}));
+  EXPECT_EQ(run.result, 2);
+}
+
+}  // namespace
+}  // namespace ondamere::test
