@@ -16,10 +16,7 @@
 namespace ondamere::test {
 namespace {
 
-std::string goldenDirectory() {
-  const char* data = std::getenv("ONDAMERE_TEST_DATA");
-  return std::string(data ? data : "tests/ui") + "/golden";
-}
+std::string goldenDirectory() { return std::string(ONDAMERE_UI_TEST_DIR) + "/golden"; }
 
 // Compares the picture with its golden, or with ONDAMERE_UPDATE_GOLDENS set replaces the golden.
 void expectGolden(const std::string& shotDirectory, const std::string& name) {
