@@ -12,7 +12,8 @@ demo: deps
 	tools/demo.sh build/release
 
 # From scratch: a release build and a sanitizer build, every test in both; the threaded final
-# pass once more under ThreadSanitizer; then each fuzz target for FUZZ_SECONDS under the sanitizers.
+# pass once more under ThreadSanitizer; then each fuzz target for FUZZ_SECONDS under the sanitizers;
+# then the 32- and 64-bit Windows module and command, tested under Wine against the release build.
 test: deps
 	rm -rf build/release build/sanitize build/tsan
 	cmake --preset release
@@ -28,6 +29,9 @@ test: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	fuzz/run.sh build/fuzz $(FUZZ_SECONDS)
+	tools/install-deps.sh windows
+	rm -rf build/windows-x86 build/windows-x64
+	JOBS=$(JOBS) tests/windows/run.sh build/release
 
 bench: deps
 	cmake --preset release
