@@ -1,1 +1,227 @@
+// The interactive front end over SDL2: a software-rendered window showing the root view.
+// Implements: the FrontEnd of front_end.h (input, screen size, message boxes) for real windows.
+#include "platform/portable/sdl/interactive_front_end.h"
 
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/message_box.h"
+#include "platform/portable/cursor_types.h"
+#include "platform/portable/window_types.h"
+
+namespace ondamere::platform {
+namespace {
+
+const bool registered = [] {
+  registerInteractiveFrontEnd([]() -> std::unique_ptr<FrontEnd> { return InteractiveFrontEnd::open(); });
+  return true;
+}();
+
+WParam virtualKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return key::enter;
+    case SDLK_ESCAPE: return key::escape;
+    case SDLK_BACKSPACE: return key::backspace;
+    case SDLK_TAB: return key::tab;
+    case SDLK_DELETE: return key::del;
+    case SDLK_UP: return key::up;
+    case SDLK_DOWN: return key::down;
+    case SDLK_LEFT: return key::left;
+    case SDLK_RIGHT: return key::right;
+    case SDLK_HOME: return key::home;
+    case SDLK_END: return key::end;
+    case SDLK_F1: return key::f1;
+    default: return 0;
+  }
+}
+
+// UTF-8 from SDL to the dialogs' single-byte text (Latin-1); other characters are dropped.
+std::string latin1(const char* utf8) {
+  std::string out;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p) {
+    if (*p < 0x80) out += char(*p);
+    else if ((*p == 0xC2 || *p == 0xC3) && (p[1] & 0xC0) == 0x80) {
+      out += char(((*p & 0x03) << 6) | (p[1] & 0x3F));
+      ++p;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<InteractiveFrontEnd> InteractiveFrontEnd::open() {
+  (void)registered;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  return std::unique_ptr<InteractiveFrontEnd>(new InteractiveFrontEnd);
+}
+
+InteractiveFrontEnd::~InteractiveFrontEnd() {
+  if (sdlCursor_) SDL_FreeCursor(sdlCursor_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void InteractiveFrontEnd::activate() {
+  setMessageBoxHandler([this](const MessageBoxRequest& request) {
+    const Uint32 flags = request.icon == MessageIcon::Error     ? SDL_MESSAGEBOX_ERROR
+                         : request.icon == MessageIcon::Warning ? SDL_MESSAGEBOX_WARNING
+                                                                : SDL_MESSAGEBOX_INFORMATION;
+    SDL_ShowSimpleMessageBox(flags, request.caption.c_str(), request.text.c_str(), window_);
+    return 1;
+  });
+  SDL_StartTextInput();
+}
+
+void InteractiveFrontEnd::deactivate() { setMessageBoxHandler({}); }
+
+Size InteractiveFrontEnd::screenSize() const {
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(0, &bounds) == 0) return {bounds.w, bounds.h};
+  return {1280, 1024};
+}
+
+bool InteractiveFrontEnd::waitForInput(std::optional<std::uint32_t> timeout) {
+  present();
+  SDL_Event event;
+  // Wake at least every 100 ms, so that drawing done meanwhile is shown.
+  const int ms = timeout ? int(std::min<std::uint32_t>(*timeout, 100)) : 100;
+  if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+  present();
+  return true;
+}
+
+void InteractiveFrontEnd::pollInput() {
+  SDL_Event event;
+  if (SDL_PollEvent(&event)) handle(event);  // one at a time: its messages go first
+  present();
+}
+
+void InteractiveFrontEnd::handle(const SDL_Event& e) {
+  auto modifiers = [] {
+    const SDL_Keymod mod = SDL_GetModState();
+    return WParam((mod & KMOD_SHIFT) ? mouseKey::shift : 0) | WParam((mod & KMOD_CTRL) ? mouseKey::control : 0);
+  };
+  auto bit = [](Uint8 button) -> WParam {
+    return button == SDL_BUTTON_LEFT ? mouseKey::left : button == SDL_BUTTON_RIGHT ? mouseKey::right
+           : button == SDL_BUTTON_MIDDLE ? mouseKey::middle : 0;
+  };
+  switch (e.type) {
+    case SDL_MOUSEMOTION:
+      mouse_ = {e.motion.x, e.motion.y};
+      injectMouse(msg::mouseMove, mouse_, buttons_ | modifiers());
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const WParam b = bit(e.button.button);
+      if (!b) break;
+      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+      const std::uint32_t base = b == mouseKey::left ? msg::leftButtonDown : b == mouseKey::right ? msg::rightButtonDown
+                                                                                                  : msg::middleButtonDown;
+      buttons_ = down ? (buttons_ | b) : (buttons_ & ~b);
+      mouse_ = {e.button.x, e.button.y};
+      // Down, up and double-click follow each other in the message numbers of every button.
+      const std::uint32_t message = down ? (e.button.clicks >= 2 ? base + 2 : base) : base + 1;
+      injectMouse(message, mouse_, buttons_ | modifiers());
+      break;
+    }
+    case SDL_MOUSEWHEEL:
+      injectWheel(e.wheel.y * 120, mouse_, buttons_ | modifiers());
+      break;
+    case SDL_KEYDOWN:
+      if (const WParam k = virtualKey(e.key.keysym.sym)) injectKey(k);
+      break;
+    case SDL_TEXTINPUT:
+      injectText(latin1(e.text.text));
+      break;
+    case SDL_QUIT:
+      injectClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) injectClose();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) present(true);
+      break;
+    default:
+      if (e.type >= SDL_USEREVENT && userEvent_) userEvent_(e.user.code);
+      break;
+  }
+}
+
+void InteractiveFrontEnd::present(bool force) {
+  Window* root = rootWindow();
+  if (!root) {
+    if (window_) SDL_HideWindow(window_);
+    return;
+  }
+  const Image view = force || screenGeneration() != shownGeneration_ ? composeView() : Image();
+  if (!force && screenGeneration() == shownGeneration_ && window_) {
+    updateCursor();
+    return;
+  }
+  shownGeneration_ = screenGeneration();
+  if (view.width <= 0 || view.height <= 0) return;
+  if (!window_) {
+    window_ = SDL_CreateWindow(root->text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view.width,
+                               view.height, 0);
+    if (!window_) return;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) return;
+  SDL_ShowWindow(window_);
+  SDL_SetWindowTitle(window_, root->text.c_str());
+  if (shownSize_ != Size{view.width, view.height}) {
+    SDL_SetWindowSize(window_, view.width, view.height);
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view.width, view.height);
+    shownSize_ = {view.width, view.height};
+  }
+  std::vector<std::uint32_t> argb(view.pixels.size());
+  for (std::size_t i = 0; i < argb.size(); ++i) {
+    const Color c = view.pixels[i];
+    argb[i] = 0xFF000000u | (std::uint32_t(redOf(c)) << 16) | (std::uint32_t(greenOf(c)) << 8) | blueOf(c);
+  }
+  SDL_UpdateTexture(texture_, nullptr, argb.data(), view.width * 4);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  updateCursor();
+}
+
+void InteractiveFrontEnd::updateCursor() {
+  const Cursor* cursor = currentCursor();
+  if (cursor == shownCursor_) return;
+  shownCursor_ = cursor;
+  SDL_Cursor* made = nullptr;
+  if (cursor && !cursor->argb.empty()) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(cursor->argb.data()),
+                                                              cursor->width, cursor->height, 32, cursor->width * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+    if (surface) {
+      made = SDL_CreateColorCursor(surface, cursor->hotSpot.x, cursor->hotSpot.y);
+      SDL_FreeSurface(surface);
+    }
+  } else {
+    made = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  }
+  if (!made) return;
+  SDL_SetCursor(made);
+  if (sdlCursor_) SDL_FreeCursor(sdlCursor_);
+  sdlCursor_ = made;
+}
+
+std::optional<Image> InteractiveFrontEnd::screenshot() {
+  present(true);
+  if (!renderer_ || shownSize_.width <= 0) return std::nullopt;
+  std::vector<std::uint32_t> argb(std::size_t(shownSize_.width) * shownSize_.height);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), shownSize_.width * 4) != 0)
+    return std::nullopt;
+  Image image(shownSize_.width, shownSize_.height);
+  for (std::size_t i = 0; i < argb.size(); ++i)
+    image.pixels[i] = rgb(std::uint8_t(argb[i] >> 16), std::uint8_t(argb[i] >> 8), std::uint8_t(argb[i]));
+  return image;
+}
+
+}  // namespace ondamere::platform
