@@ -1,19 +1,10 @@
-// Message boxes of the Windows build: MessageBoxA owned by the thread's active window (the main
-// dialog while it runs, otherwise the host's window).
-#include "platform/message_box.h"
-
+// Message boxes of the Windows build: MessageBoxA, modal to the request's owner window.
 #include <windows.h>
 
-#include <mutex>
+#include "platform/message_box_backend.h"
 
 namespace ondamere::platform {
 namespace {
-std::mutex handlerMutex;
-MessageBoxHandler& handler() {
-  static MessageBoxHandler h;
-  return h;
-}
-
 UINT iconFlag(MessageIcon icon) {
   switch (icon) {
     case MessageIcon::Error: return MB_ICONERROR;
@@ -25,19 +16,8 @@ UINT iconFlag(MessageIcon icon) {
 }
 }  // namespace
 
-void setMessageBoxHandler(MessageBoxHandler h) {
-  std::lock_guard lock(handlerMutex);
-  handler() = std::move(h);
-}
-
-int showMessageBox(const MessageBoxRequest& request) {
-  MessageBoxHandler h;
-  {
-    std::lock_guard lock(handlerMutex);
-    h = handler();
-  }
-  if (h) return h(request);
-  return MessageBoxA(GetActiveWindow(), request.text.c_str(), request.caption.c_str(),
+int showSystemMessageBox(const MessageBoxRequest& request) {
+  return MessageBoxA(reinterpret_cast<HWND>(request.owner), request.text.c_str(), request.caption.c_str(),
                      MB_OK | iconFlag(request.icon));
 }
 
