@@ -11,33 +11,13 @@
 
 #include "exit_status.h"
 #include "image_io.h"
+#include "tools/png_fixture.h"
 #include "tools/temp_dir.h"
 
 namespace ondamere::cli {
 namespace {
 using test::TempDir;
-
-// Writes a PNG of any layout with libpng; `rows` hold the file's own sample bytes.
-void writeRawPng(const std::string& path, int w, int h, int colorType, int depth,
-                 const std::vector<std::vector<std::uint8_t>>& rows, const std::vector<png_color>& palette = {},
-                 const std::vector<std::uint8_t>& paletteAlpha = {}, const png_color_16* transparentGrey = nullptr) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(f, nullptr);
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  png_init_io(png, f);
-  png_set_IHDR(png, info, w, h, depth, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-  if (!paletteAlpha.empty())
-    png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
-  if (transparentGrey) png_set_tRNS(png, info, nullptr, 0, transparentGrey);
-  png_write_info(png, info);
-  for (const auto& row : rows) png_write_row(png, row.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  std::fclose(f);
-}
+using test::writeRawPng;
 
 TEST(ImageIo, ReadsEveryPngLayoutAsEightBitRgbOrRgba) {
   TempDir dir;

@@ -1,0 +1,251 @@
+// The `ondamere` command run as a user runs it: the bytes it writes equal the engine's for the
+// same setting, "Last Used" afterwards, and one line and a distinct exit code for each failure.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "host/engine_reference.h"
+#include "image_io.h"
+#include "platform/resources.h"
+#include "platform/settings_store.h"
+#include "presets/registry_access.h"
+#include "presets/temp_settings.h"
+#include "tools/png_fixture.h"
+#include "tools/temp_dir.h"
+
+namespace ondamere::cli {
+namespace {
+
+using Record64 = std::array<std::uint8_t, kRecordSize>;
+
+Record64 builtin(std::string_view name) {
+  Record64 record{};
+  auto bytes = platform::loadResource("2000", name);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), kRecordSize), record.begin());
+  return record;
+}
+
+std::optional<Record64> lastUsed() {
+  Record64 record{};
+  if (platform::querySetting(kRegistryKey, kLastUsed, record) != platform::kSettingsOk) return std::nullopt;
+  return record;
+}
+
+void setLastUsed(const Record64& record) {
+  ASSERT_EQ(platform::setSetting(kRegistryKey, kLastUsed, platform::SettingsType::Binary, record), 0);
+}
+
+std::string quoted(const std::string& word) {
+  std::string q = "'";
+  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+class Command : public ::testing::Test {
+ protected:
+  Outcome run(const std::vector<std::string>& words, const std::string& environment = "") {
+    std::string line = environment + " " + quoted(ONDAMERE_COMMAND_PATH);
+    for (const std::string& w : words) line += " " + quoted(w);
+    line += " >" + quoted(dir.file(".out")) + " 2>" + quoted(dir.file(".err")) + " </dev/null";
+    int status = std::system(line.c_str());
+    Outcome r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = slurp(dir.file(".out"));
+    r.err = slurp(dir.file(".err"));
+    std::filesystem::remove(dir.file(".out"));
+    std::filesystem::remove(dir.file(".err"));
+    return r;
+  }
+  static std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  std::string picture(const test::Picture& p, const std::string& name) {
+    Image image{p.width, p.height, p.channels, p.pixels};
+    writePicture(dir.file(name), image, {});
+    return dir.file(name);
+  }
+
+  test::TempSettings settings;
+  test::TempDir dir;
+};
+
+TEST_F(Command, ApplyWritesTheEnginesBytesAndKeepsTheSettingAsLastUsed) {
+  // The chosen setting: a built-in preset with two parameters changed by name.
+  Record64 expected = builtin("WHIRLPOOL");
+  ParameterSet params{};
+  unpackRecord(ConstRecord(expected), params);
+  params[wave1Frequency] = 60;
+  params[transparencyMask] = 1;
+  packParameters(params, Record(expected));
+
+  for (int channels : {3, 4})
+    for (bool withMask : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << channels << " channels" << (withMask ? ", mask" : ""));
+      test::Picture p = test::testPicture(41, 35, channels);
+      std::vector<std::uint8_t> mask = test::testMask(41, 35);
+      std::string in = picture(p, "in.png");
+      std::vector<std::string> words{"apply", "--preset", "whirlpool", "--set", "wave1Frequency=60,transparencyMask=1",
+                                     in, dir.file("out.png")};
+      if (withMask) {
+        test::writeGreyPng(dir.file("mask.png"), 41, 35, mask);
+        words.insert(words.begin() + 1, {"--mask", dir.file("mask.png")});
+      }
+      Outcome r = run(words);
+      ASSERT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(r.err, "");
+      Image out = readPicture(dir.file("out.png"));
+      ASSERT_EQ(out.channels, channels);
+      std::vector<std::uint8_t> reference = test::engineRender(expected, p, withMask ? &mask : nullptr);
+      EXPECT_NE(reference, p.pixels);
+      EXPECT_EQ(out.pixels, reference);
+      EXPECT_EQ(lastUsed(), expected);
+
+      // Repeated without options: the plug-in renders "Last Used", the same bytes.
+      ASSERT_EQ(run({"apply", in, dir.file("again.png")}).code, 0);
+      if (!withMask) {
+        EXPECT_EQ(readPicture(dir.file("again.png")).pixels, reference);
+      }
+    }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"again.png", "in.png", "mask.png", "out.png"}));
+}
+
+TEST_F(Command, ARecordFileAndHostColoursReachThePlugin) {
+  Record64 pond = builtin("POND");
+  {
+    std::ofstream(dir.file("pond.rec"), std::ios::binary).write(reinterpret_cast<const char*>(pond.data()), 64);
+  }
+  test::Picture p = test::testPicture(20, 20, 3);
+  std::string in = picture(p, "in.png");
+  Outcome r = run({"apply", "--record", dir.file("pond.rec"), "--foreground", "102030", "--background", "#FFEEDD", in,
+               dir.file("out.png")});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(readPicture(dir.file("out.png")).pixels, test::engineRender(pond, p));
+  EXPECT_EQ(lastUsed(), pond);
+}
+
+TEST_F(Command, EveryFailureIsOneLineAnExitCodeAndNoOutput) {
+  Record64 before = builtin("ALIGHTING");
+  test::Picture rgb = test::testPicture(16, 12, 3), rgba = test::testPicture(16, 12, 4);
+  std::string in = picture(rgb, "in.png"), inAlpha = picture(rgba, "alpha.png");
+  test::writeGreyPng(dir.file("small-mask.png"), 15, 12, std::vector<std::uint8_t>(15 * 12, 255));
+  { std::ofstream(dir.file("text.txt")) << "no module"; }
+  std::string out = dir.file("out.png");
+  struct Case {
+    std::vector<std::string> words;
+    std::string environment;
+    int code;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"apply", "--bogus", in, out}, "", 2, "unknown option --bogus"},
+      {{"apply", in}, "", 2, "an input and an output"},
+      {{"apply", in, dir.file("out.gif")}, "", 2, ".png, .jpg or .jpeg"},
+      {{"frobnicate"}, "", 2, "unknown command"},
+      {{"apply", dir.file("missing.png"), out}, "", 3, "missing.png"},
+      {{"apply", dir.file("text.txt"), out}, "", 3, "not a PNG or JPEG"},
+      {{"apply", inAlpha, dir.file("out.jpg")}, "", 4, "transparency"},
+      {{"apply", "--plugin", dir.file("none.so"), in, out}, "", 5, "cannot find the plug-in module"},
+      {{"apply", "--plugin", dir.file("text.txt"), in, out}, "", 5, "is not a plug-in module"},
+      {{"apply", "--plugin", NO_ENTRY_MODULE_PATH, in, out}, "", 5, "exports no ENTRYPOINT"},
+      {{"apply", "--preset", "Nowhere", in, out}, "", 6, "no preset is named 'Nowhere'"},
+      {{"apply", "--set", "wave1Frequency=999", in, out}, "", 6, "does not fit"},
+      {{"apply", in, out, out}, "", 2, "an input and an output"},
+      {{"apply", "--record", in, in, out}, "", 6, "64 bytes"},
+      {{"apply", "--mask", dir.file("small-mask.png"), in, out}, "", 7, "the mask is 15 x 12, the picture 16 x 12"},
+      {{"apply", "--mask", in, in, out}, "", 7, "not a greyscale image"},
+      {{"apply", "--preset", "Pond", "--plugin", FAKE_PLUGIN_PATH, in, out}, "FAKE_PLUGIN=fail:-1", 8, "result -1"},
+      {{"apply", "--preset", "Pond", "--plugin", FAKE_PLUGIN_PATH, in, out}, "FAKE_PLUGIN=fail:-108", 9, "-108"},
+      {{"apply", "--preset", "Pond", "--plugin", FAKE_PLUGIN_PATH, in, out}, "FAKE_PLUGIN=fail:-128", 10, "-128"},
+      {{"apply", "--preset", "Pond", "--plugin", FAKE_PLUGIN_PATH, in, out}, "FAKE_PLUGIN=fail:-30100", 11, "-30100"},
+      {{"apply", "--preset", "Pond", "--plugin", FAKE_PLUGIN_PATH, in, out}, "FAKE_PLUGIN=interrupt", 130, "interrupted"},
+  };
+  for (bool hadLastUsed : {true, false}) {
+    if (hadLastUsed) setLastUsed(before);
+    else platform::deleteSetting(kRegistryKey, kLastUsed);
+    for (const Case& c : cases) {
+      std::string line = c.environment;
+      for (const std::string& w : c.words) line += " " + w;
+      SCOPED_TRACE(line);
+      Outcome r = run(c.words, c.environment);
+      EXPECT_EQ(r.code, c.code) << r.err;
+      EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_EQ(r.err.rfind("ondamere: ", 0), 0u) << r.err;
+      EXPECT_FALSE(std::filesystem::exists(out));
+      EXPECT_EQ(lastUsed(), hadLastUsed ? std::optional<Record64>(before) : std::nullopt);
+    }
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"alpha.png", "in.png", "small-mask.png", "text.txt"}));
+  // The stand-in plug-in works when asked to: the command honours the planes it requests.
+  Outcome ok = run({"apply", "--plugin", FAKE_PLUGIN_PATH, inAlpha, out});
+  ASSERT_EQ(ok.code, 0) << ok.err;
+  Image inverted = readPicture(out);
+  for (std::size_t i = 0; i < inverted.pixels.size(); ++i)
+    EXPECT_EQ(inverted.pixels[i], i % 4 == 3 ? rgba.pixels[i] : 255 - rgba.pixels[i]) << i;
+}
+
+TEST_F(Command, PresetsAreListedShownExportedAndImported) {
+  Record64 pond = builtin("POND"), marked = builtin("POND"), broken = builtin("POND");
+  marked[kUserMarkByte] |= kUserMark;
+  storeChecksum(Record(marked));
+  broken[20] ^= 1;
+  platform::setSetting(kRegistryKey, "Mine", platform::SettingsType::Binary, marked);
+  platform::setSetting(kRegistryKey, "Broken", platform::SettingsType::Binary, broken);
+  setLastUsed(pond);
+
+  Outcome list = run({"presets"});
+  ASSERT_EQ(list.code, 0) << list.err;
+  EXPECT_EQ(list.out,
+            "#Mine\n?Broken\n>Last Used\nAlighting\nMy Home\nPond\nSide View\nTrack Curve\nOndamere\nWhirlpool\n");
+
+  Outcome show = run({"presets", "show", "side view"});
+  ASSERT_EQ(show.code, 0) << show.err;
+  EXPECT_EQ(std::count(show.out.begin(), show.out.end(), '\n'), 31);
+  EXPECT_NE(show.out.find("wave1PlacementV        169\n"), std::string::npos) << show.out;
+  EXPECT_NE(show.out.find("backgroundColor        0x3CBD9E3\n"), std::string::npos) << show.out;
+  EXPECT_EQ(run({"presets", "show", "?Broken"}).code, 6);
+
+  ASSERT_EQ(run({"presets", "export", "#mine", dir.file("mine.rec")}).code, 0);
+  EXPECT_EQ(slurp(dir.file("mine.rec")), std::string(marked.begin(), marked.end()));
+
+  {
+    std::ofstream(dir.file("broken.rec"), std::ios::binary).write(reinterpret_cast<const char*>(broken.data()), 64);
+  }
+  Outcome refused = run({"presets", "import", dir.file("broken.rec"), "Calm"});
+  EXPECT_EQ(refused.code, 6);
+  EXPECT_NE(refused.err.find("not a valid preset record"), std::string::npos) << refused.err;
+  EXPECT_EQ(run({"presets", "import", dir.file("mine.rec"), "Last Used"}).code, 2);
+  EXPECT_EQ(run({"presets", "import", dir.file("mine.rec"), "A name of twenty-three!"}).code, 2);
+  ASSERT_EQ(run({"presets", "import", dir.file("mine.rec"), "Calm"}).code, 0);
+  ASSERT_EQ(run({"presets", "export", "Pond", dir.file("pond.rec")}).code, 0);
+  ASSERT_EQ(run({"presets", "import", dir.file("pond.rec"), "Still`"}).code, 0);
+  list = run({"presets", "list"});
+  EXPECT_NE(list.out.find(">Last Used\n#Calm\n#Still\nAlighting"), std::string::npos) << list.out;
+}
+
+TEST_F(Command, EverySubcommandHasHelp) {
+  for (const char* command : {"apply", "presets"}) {
+    Outcome r = run({command, "--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind(std::string("Usage: ondamere ") + command, 0), 0u) << r.out;
+  }
+  Outcome top = run({"--help"});
+  EXPECT_EQ(top.code, 0);
+  EXPECT_NE(top.out.find("Exit status:"), std::string::npos);
+  EXPECT_EQ(run({}).code, 2);
+}
+
+}  // namespace
+}  // namespace ondamere::cli
