@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Usage: tools/install-deps.sh [all|build|windows]
+# Usage: tools/install-deps.sh [all|build|windows|bench]   (bench: the peers that bench/compare.sh times)
 set -euo pipefail
 what=${1:-build}
 build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
        libpng-dev libjpeg62-turbo-dev libfreetype-dev fonts-dejavu-core libsdl2-dev
        clang libclang-rt-14-dev xvfb xauth)
+bench=(gegl gmic imagemagick graphicsmagick)
 windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386)
 case $what in
   build) want=("${build[@]}") ;;
   windows) want=("${windows[@]}") ;;
+  bench) want=("${bench[@]}") ;;
   all) want=("${build[@]}" "${windows[@]}") ;;
-  *) echo "usage: $0 [all|build|windows]" >&2; exit 2 ;;
+  *) echo "usage: $0 [all|build|windows|bench]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${want[@]}"; do
