@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "host/engine_reference.h"
@@ -119,6 +120,25 @@ TEST_F(Command, ApplyWritesTheEnginesBytesAndKeepsTheSettingAsLastUsed) {
       }
     }
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"again.png", "in.png", "mask.png", "out.png"}));
+}
+
+TEST_F(Command, EveryThreadCountWritesTheSameBytesAndTimingIsOneLine) {
+  test::Picture p = test::testPicture(37, 70, 4);
+  std::string in = picture(p, "in.png");
+  test::writeGreyPng(dir.file("mask.png"), 37, 70, test::testMask(37, 70));
+  std::string reference;
+  for (const char* threads : {"1", "2", "3", "15", "200"}) {
+    SCOPED_TRACE(threads);
+    Outcome r = run({"apply", "--preset", "Whirlpool", "--mask", dir.file("mask.png"), "--threads", threads, "--timing",
+                     in, dir.file("out.png")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(std::regex_match(r.err, std::regex("timing: read [0-9]+ ms, filter [0-9]+ ms, write [0-9]+ ms\n")))
+        << r.err;
+    std::string bytes = slurp(dir.file("out.png"));
+    if (reference.empty()) reference = bytes;
+    EXPECT_EQ(bytes, reference);
+  }
+  EXPECT_EQ(run({"apply", "--threads", "0", in, dir.file("out.png")}).code, 2);
 }
 
 TEST_F(Command, ARecordFileAndHostColoursReachThePlugin) {

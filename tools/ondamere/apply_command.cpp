@@ -1,7 +1,9 @@
 // ondamere apply: one picture through the plug-in, as a repeated filter (no dialog).
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -42,6 +44,9 @@ constexpr const char* kHelp =
     "  --background RRGGBB    the host's background colour (default FFFFFF)\n"
     "  --png-level N          PNG compression level, 0 (fastest) to 9 (smallest); default 6\n"
     "  --jpeg-quality N       JPEG quality, 1 to 100; default 92\n"
+    "  --threads N            threads for the filter, 1 to 1024; default: every core\n"
+    "                         (the output is the same for every count)\n"
+    "  --timing               print `timing: read N ms, filter N ms, write N ms` on stderr\n"
     "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command)\n"
     "  -h, --help             show this help and exit\n";
 
@@ -54,6 +59,8 @@ struct ApplyOptions {
   Rgb foreground{0, 0, 0};
   Rgb background{255, 255, 255};
   WriteOptions write;
+  std::optional<int> threads;
+  bool timing = false;
 };
 
 int numberOption(const std::string& text, const char* name, int lo, int hi) {
@@ -100,6 +107,8 @@ std::optional<ApplyOptions> parse(std::vector<std::string> words) {
     else if (auto v = args.value("--background")) o.background = colourOption(*v, "--background");
     else if (auto v = args.value("--png-level")) o.write.pngLevel = numberOption(*v, "--png-level", 0, 9);
     else if (auto v = args.value("--jpeg-quality")) o.write.jpegQuality = numberOption(*v, "--jpeg-quality", 1, 100);
+    else if (auto v = args.value("--threads")) o.threads = numberOption(*v, "--threads", 1, 1024);
+    else if (args.flag("--timing")) o.timing = true;
     else usageError("unknown option " + args.peek(), "apply");
   }
   if (positional.size() != 2) usageError("apply takes an input and an output file", "apply");
@@ -136,6 +145,30 @@ std::string findPlugin(const std::optional<std::string>& given) {
   }
 }
 
+// The plug-in reads its thread count from the environment when it runs; set before it is loaded,
+// so that a module with its own C runtime copies it too.
+void chooseThreads(int threads) {
+  const std::string n = std::to_string(threads);
+#ifdef _WIN32
+  _putenv_s("ONDAMERE_THREADS", n.c_str());
+#else
+  ::setenv("ONDAMERE_THREADS", n.c_str(), 1);
+#endif
+}
+
+class Stopwatch {
+ public:
+  long long lap() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - start_).count();
+    start_ = now;
+    return static_cast<long long>(ms);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 }  // namespace
 
 ExitCode applyCommand(std::vector<std::string> words) {
@@ -143,8 +176,10 @@ ExitCode applyCommand(std::vector<std::string> words) {
   if (!parsed) return ExitCode::Ok;
   const ApplyOptions& o = *parsed;
   catchInterrupt();
+  if (o.threads) chooseThreads(*o.threads);
 
   PluginModule plugin(findPlugin(o.plugin));
+  Stopwatch clock;
   Image source = readPicture(o.input);
   if (*formatForName(o.output) == FileFormat::Jpeg && source.channels == 4)
     throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + o.input +
@@ -157,6 +192,8 @@ ExitCode applyCommand(std::vector<std::string> words) {
                                              std::to_string(mask->height) + ", the picture " +
                                              std::to_string(source.width) + " x " + std::to_string(source.height));
   }
+
+  const long long readMs = clock.lap();
 
   LastUsedGuard lastUsed;
   if (o.setting.any()) lastUsed.install(resolveSetting(o.setting));
@@ -176,8 +213,13 @@ ExitCode applyCommand(std::vector<std::string> words) {
   if (outcome.badRequest)
     throw CommandError(ExitCode::PluginFailed, "the plug-in asked for data outside the picture; nothing written");
   if (outcome.result != host::kResultOk) pluginFailed(outcome.result);
+  clock.lap();
   writePicture(o.output, outcome.image, o.write);
+  const long long writeMs = clock.lap();
   lastUsed.keep();
+  if (o.timing)
+    std::fprintf(stderr, "timing: read %lld ms, filter %lld ms, write %lld ms\n", readMs,
+                 static_cast<long long>(outcome.continueSeconds * 1000.0), writeMs);
   return ExitCode::Ok;
 }
 

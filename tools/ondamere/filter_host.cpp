@@ -1,5 +1,7 @@
 #include "filter_host.h"
 
+#include <chrono>
+
 #include <cstring>
 #include <vector>
 
@@ -188,7 +190,9 @@ FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job) {
       rec.maskRowBytes = maskRegion.rowBytes;
     }
 
+    const auto started = std::chrono::steady_clock::now();
     outcome.result = call(host::Selector::Continue);
+    outcome.continueSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (outcome.result != host::kResultOk) break;
     if (wantsOut && !outInPlace) storeBack(result, outRect, outLo, outHi, outRegion);
   }

@@ -27,6 +27,7 @@ struct FilterOutcome {
   host::OSErr result = host::kResultOk;  // the plug-in's answer; kResultOk when it finished
   bool badRequest = false;               // the plug-in asked for data outside the image
   Image image;                           // the filtered picture, when result is kResultOk
+  double continueSeconds = 0;            // time spent in the plug-in's continue calls
 };
 
 FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job);
