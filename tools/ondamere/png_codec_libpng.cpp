@@ -2,6 +2,7 @@
 // call it keep no object with a destructor on their own stack: all state lives in a struct owned
 // by the caller.
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstdio>
@@ -81,6 +82,12 @@ bool encode(PngState& s, std::FILE* file, int level) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_init_io(s.png, file);
   png_set_compression_level(s.png, level);
+  // Up to level 6, run-length matches over Paeth-filtered rows: on photographs several times faster
+  // than zlib's default search and no larger. Above it, the full search for drawings.
+  if (level <= 6) {
+    png_set_compression_strategy(s.png, Z_RLE);
+    png_set_filter(s.png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  }
   png_set_IHDR(s.png, s.info, static_cast<png_uint_32>(s.image.width), static_cast<png_uint_32>(s.image.height), 8,
                s.image.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
