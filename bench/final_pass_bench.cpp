@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/final_pass.h"
+#include "model/model_driver.h"
 
 namespace ondamere {
 namespace {
@@ -17,13 +18,7 @@ void BM_FinalPass(benchmark::State& state) {
   for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i * 7 % 251);
   auto m = std::make_unique<model::RippleModel>();
   model::PassFrame f;
-  ParameterSet& p = f.params;
-  p[wave1PlacementV] = 90, p[wave1PlacementH] = 110, p[wave2PlacementV] = 130, p[wave2PlacementH] = 70;
-  p[wave1Intensity] = 80, p[wave2Intensity] = 55, p[wave1Frequency] = 40, p[wave2Frequency] = 65;
-  p[wave1Decay] = 30, p[wave2Decay] = 45, p[wave1Sweep] = 20, p[wave2Sweep] = 35, p[wave2Shape] = 1;
-  p[lighting] = 35 | (15 << 7), p[brightness] = 60 | (10 << 9), p[viewAngle] = 40, p[refraction] = 60;
-  p[wave1Rotate] = 50, p[wave2Rotate] = 62, p[wave1Expand] = 60, p[wave2Expand] = 40, p[shadowContrast] = 50;
-  p[wave1Visibility] = 2, p[wave2Visibility] = 2;
+  f.params = model::testing::rippleSetting();
   for (auto _ : state) {
     f.src = src.data();
     f.dst = dst.data();

@@ -6,32 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "model/model_driver.h"
 #include "model/pixel_shading.h"
 
 namespace ondamere::model {
 namespace {
 
 constexpr int kSide = 500;
-
-ParameterSet benchSetting() {
-  ParameterSet p{};
-  p[wave1PlacementV] = 90;  p[wave1PlacementH] = 110;
-  p[wave2PlacementV] = 130; p[wave2PlacementH] = 70;
-  p[wave1Intensity] = 80;   p[wave2Intensity] = 55;
-  p[wave1Frequency] = 40;   p[wave2Frequency] = 65;
-  p[wave1Decay] = 30;       p[wave2Decay] = 45;
-  p[wave1Sweep] = 20;       p[wave2Sweep] = 35;
-  p[wave1Shape] = 0;        p[wave2Shape] = 1;
-  p[lighting] = 35 | (15 << 7);
-  p[brightness] = 60 | (10 << 9);
-  p[viewAngle] = 40;
-  p[refraction] = 60;
-  p[wave1Rotate] = 50;      p[wave2Rotate] = 62;
-  p[wave1Expand] = 60;      p[wave2Expand] = 40;
-  p[shadowContrast] = 50;
-  p[wave1Visibility] = 2;   p[wave2Visibility] = 2;
-  return p;
-}
 
 struct Fixture {
   std::vector<std::uint8_t> src, dst;
@@ -40,7 +21,7 @@ struct Fixture {
 
   Fixture() : src(kSide * kSide * 3), dst(kSide * kSide * 3) {
     for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i * 7 % 251);
-    frame.params = benchSetting();
+    frame.params = testing::rippleSetting();
     frame.src = src.data();
     frame.dst = dst.data();
     frame.width = frame.height = kSide;

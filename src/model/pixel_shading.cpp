@@ -60,7 +60,8 @@ bool RowState::allocate(std::int32_t width) {
   prevRowHeight.reset(new (std::nothrow) double[n]);
   prevRowDiff.reset(new (std::nothrow) double[n]);
   rowHeights.reset(new (std::nothrow) PixelHeight[n]);
-  if (!prevRowHeight || !prevRowDiff || !rowHeights) {
+  rowShades.reset(new (std::nothrow) PixelShade[n]);
+  if (!prevRowHeight || !prevRowDiff || !rowHeights || !rowShades) {
     release();
     return false;
   }
@@ -73,6 +74,7 @@ void RowState::release() {
   prevRowHeight.reset();
   prevRowDiff.reset();
   rowHeights.reset();
+  rowShades.reset();
 }
 
 void preparePass(PassSetup& setup, PassFrame& f) {
@@ -156,11 +158,10 @@ inline void startRow(const WaveField& w, RowState& rs, const PassFrame& f) {
   rs.prevColDiff = rs.prevColHeight - b.height * b.scaleH;
 }
 
-// Everything after the evaluation of a shaded pixel (mask byte m, not 0) at column col.
-inline void shadeEvaluated(const ShadingScalars& sc, const ToneTable& tones, RowState& rs, const PassFrame& f,
-                           int col, int m, const PixelHeight& h) {
-  const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(f.row) * f.rowBytes +
-                             static_cast<std::ptrdiff_t>(col) * f.channels;
+// The slopes of a shaded pixel at column col from its elevation and the row state, which it
+// updates: the pixel's tone and source position.
+inline PixelShade shadeSlopes(const ShadingScalars& sc, RowState& rs, const PassFrame& f, int col,
+                              const PixelHeight& h) {
   const double dx = h.hH - rs.prevColHeight;
   const double sx = softSign(dx * 0.6);
   const double dy = h.hV - rs.prevRowHeight[col];
@@ -193,6 +194,17 @@ inline void shadeEvaluated(const ShadingScalars& sc, const ToneTable& tones, Row
   constexpr double kShiftLimit = 1 << 28;
   const int fy = 64 * f.row + truncateLimited(4096 * sc.refractionPx * sy, -kShiftLimit, kShiftLimit);
   const int fx = 64 * col + truncateLimited(4096 * sc.refractionPx * sx, -kShiftLimit, kShiftLimit);
+  return {tone, fy, fx, vis};
+}
+
+// The output of a shaded pixel (mask byte m, not 0) at column col: its four source taps through
+// the tone table, blended with the mask and the outside values.
+inline void shadeOutput(const ShadingScalars& sc, const ToneTable& tones, const PassFrame& f, int col, int m,
+                        const PixelShade& s) {
+  const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(f.row) * f.rowBytes +
+                             static_cast<std::ptrdiff_t>(col) * f.channels;
+  const int tone = s.tone;
+  const int fy = s.fy, fx = s.fx;
   int ry = fy >> 6;
   int rx = fx >> 6;
   const int ay = fy & 63;
@@ -221,16 +233,34 @@ inline void shadeEvaluated(const ShadingScalars& sc, const ToneTable& tones, Row
   }
 
   int sumR = 0, sumG = 0, sumB = 0, sumA = 0, sumCov = 0;
-  // A tap of weight 0 adds nothing, so every tap is taken: no branch on the weights.
-  for (int t = 0; t < 4; ++t) {
-    const int wt = weights[t];
-    Tap tap = outside;
-    const int cov = sampleSource(f, tones, tapRow[t], tapCol[t], tone, tap);
-    sumR += tap.red * wt;
-    sumG += tap.green * wt;
-    sumB += tap.blue * wt;
-    sumA += tap.alpha * wt;
-    sumCov += cov * wt;
+  if (rx >= 0 && ry >= 0 && rx < f.width - 1 && ry < f.height - 1) {
+    // All four taps inside, the usual case: the same sums without the per-tap bounds tests.
+    const std::uint8_t* tap[4];
+    tap[0] = f.src + static_cast<std::ptrdiff_t>(ry) * f.rowBytes + static_cast<std::ptrdiff_t>(rx) * f.channels;
+    tap[1] = tap[0] + f.channels;
+    tap[2] = tap[0] + f.rowBytes;
+    tap[3] = tap[2] + f.channels;
+    const std::uint8_t* toneColumn = tones.entries.data() + tone;  // lookup(value, tone) = toneColumn[value * 256]
+    for (int t = 0; t < 4; ++t) {
+      sumR += toneColumn[tap[t][0] * 256] * weights[t];
+      sumG += toneColumn[tap[t][1] * 256] * weights[t];
+      sumB += toneColumn[tap[t][2] * 256] * weights[t];
+    }
+    if (four)
+      for (int t = 0; t < 4; ++t) sumA += tap[t][3] * weights[t];
+    sumCov = 255 * 4096;
+  } else {
+    // A tap of weight 0 adds nothing, so every tap is taken: no branch on the weights.
+    for (int t = 0; t < 4; ++t) {
+      const int wt = weights[t];
+      Tap tap = outside;
+      const int cov = sampleSource(f, tones, tapRow[t], tapCol[t], tone, tap);
+      sumR += tap.red * wt;
+      sumG += tap.green * wt;
+      sumB += tap.blue * wt;
+      sumA += tap.alpha * wt;
+      sumCov += cov * wt;
+    }
   }
 
   const bool masked = f.mask != nullptr;
@@ -246,7 +276,7 @@ inline void shadeEvaluated(const ShadingScalars& sc, const ToneTable& tones, Row
     int a = (as * cov + (255 - cov) * outside.alpha) / 255;
     if (masked) a = (a * m + (255 - m) * oA) / 255;
     if (sc.alphaByWaves) {
-      const int t = truncateLimited(vis * 255, 0, 255);
+      const int t = truncateLimited(s.vis * 255, 0, 255);
       a = (t * a + (255 - t) * outside.alpha) / 255;
     }
     f.dst[pos + 3] = static_cast<std::uint8_t>(limitByte(a));
@@ -266,17 +296,20 @@ void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, co
   }
   if (f.col == 0) startRow(setup.waves, rs, f);
   if (f.row == 0) seedColumn(setup.waves, rs, f);
-  shadeEvaluated(setup.scalars, tones, rs, f, f.col, m, pixelHeight(setup.waves, f.v, f.u));
+  const PixelShade shade = shadeSlopes(setup.scalars, rs, f, f.col, pixelHeight(setup.waves, f.v, f.u));
+  shadeOutput(setup.scalars, tones, f, f.col, m, shade);
 }
 
-// The same steps as shadePixel for each column in turn, with every evaluation of the row done
-// first: evaluations depend on the position only, so the order of the cache updates is kept and
-// the bytes are the same, while the shading arithmetic of neighbouring pixels can overlap.
+// The same steps as shadePixel for each column in turn, in three sweeps over the row: the
+// evaluations (they depend on the position only), the slopes (in column order, which keeps the
+// order of the row-state updates), and the outputs (they read the source only). The bytes are the
+// same; the short sweeps let the arithmetic of neighbouring pixels overlap.
 void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, PassFrame& f,
               std::int32_t colEnd) {
   if (f.row < 0 || f.col >= colEnd) return;
   const std::int32_t colBegin = f.col;
   PixelHeight* heights = rs.rowHeights.get();
+  PixelShade* shades = rs.rowShades.get();
   double u = f.u;
   for (std::int32_t col = colBegin; col < colEnd; ++col) {
     if (maskAt(f, col) != 0) heights[col] = pixelHeight(setup.waves, f.v, u);
@@ -291,8 +324,12 @@ void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, Pass
       continue;
     }
     if (col == 0) startRow(setup.waves, rs, f);
-    shadeEvaluated(setup.scalars, tones, rs, f, col, m, heights[col]);
+    shades[col] = shadeSlopes(setup.scalars, rs, f, col, heights[col]);
     f.u = f.u + f.stepU;
+  }
+  for (std::int32_t col = colBegin; col < colEnd; ++col) {
+    const int m = maskAt(f, col);
+    if (m != 0) shadeOutput(setup.scalars, tones, f, col, m, shades[col]);
   }
   f.col = colEnd;
 }

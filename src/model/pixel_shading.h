@@ -70,6 +70,13 @@ struct PixelHeight {
   double hH, hV, scaleH, scaleV, envelope;
 };
 
+// What the slopes of a shaded pixel decide: its tone, its source position in 1/64 pixel, its
+// wave strength.
+struct PixelShade {
+  int tone, fy, fx;
+  double vis;
+};
+
 // The shading's memory of earlier pixels: the previous row per column, the previous pixel in the row.
 struct RowState {
   std::unique_ptr<double[]> prevRowHeight;
@@ -77,6 +84,7 @@ struct RowState {
   double prevColHeight = 0.0;
   double prevColDiff = 0.0;
   std::unique_ptr<PixelHeight[]> rowHeights;  // scratch of shadeRow
+  std::unique_ptr<PixelShade[]> rowShades;    // scratch of shadeRow
 
   // Allocates both column caches (width doubles each); false when memory is short.
   bool allocate(std::int32_t width);
