@@ -160,7 +160,7 @@ inline void startRow(const WaveField& w, RowState& rs, const PassFrame& f) {
 
 // The slopes of a shaded pixel at column col from its elevation and the row state, which it
 // updates: the pixel's tone and source position.
-inline PixelShade shadeSlopes(const ShadingScalars& sc, RowState& rs, const PassFrame& f, int col,
+[[gnu::always_inline]] inline PixelShade shadeSlopes(const ShadingScalars& sc, RowState& rs, const PassFrame& f, int col,
                               const PixelHeight& h) {
   const double dx = h.hH - rs.prevColHeight;
   const double sx = softSign(dx * 0.6);
@@ -199,7 +199,7 @@ inline PixelShade shadeSlopes(const ShadingScalars& sc, RowState& rs, const Pass
 
 // The output of a shaded pixel (mask byte m, not 0) at column col: its four source taps through
 // the tone table, blended with the mask and the outside values.
-inline void shadeOutput(const ShadingScalars& sc, const ToneTable& tones, const PassFrame& f, int col, int m,
+[[gnu::always_inline]] inline void shadeOutput(const ShadingScalars& sc, const ToneTable& tones, const PassFrame& f, int col, int m,
                         const PixelShade& s) {
   const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(f.row) * f.rowBytes +
                              static_cast<std::ptrdiff_t>(col) * f.channels;
