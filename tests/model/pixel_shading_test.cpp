@@ -49,9 +49,10 @@ TEST(PixelShading, FlatSurfaceIsTheToneTableOfEachPixel) {
       for (int c = 0; c < src.width - 1; ++c)
         for (int ch = 0; ch < 3; ++ch)
           ASSERT_EQ(dst.at(r, c)[ch], model->tones.lookup(src.at(r, c)[ch], tone)) << r << "," << c;
-    if (channels == 4)
+    if (channels == 4) {
       for (int r = 0; r < src.height - 1; ++r)
         for (int c = 0; c < src.width - 1; ++c) ASSERT_EQ(dst.at(r, c)[3], src.at(r, c)[3]);
+    }
   }
 }
 
@@ -87,8 +88,9 @@ TEST(PixelShading, MaskedPixelsKeepTheirSourceAndDefinedNeighbours) {
   EXPECT_EQ(a.pixels, b.pixels) << "caches read before they are set would differ between runs";
   for (int r = 0; r < 20; ++r)
     for (int c = 0; c < 24; ++c)
-      if (mask[r * 24 + c] == 0)
+      if (mask[r * 24 + c] == 0) {
         for (int ch = 0; ch < 3; ++ch) ASSERT_EQ(a.at(r, c)[ch], src.at(r, c)[ch]);
+      }
 }
 
 TEST(PixelShading, NeverWritesBeyondThePixels) {
@@ -113,7 +115,9 @@ TEST(PixelShading, ThinImagesWithAndWithoutClamping) {
     for (int r = 0; r < c.h; ++r)
       for (int col = 0; col < c.w; ++col) sawUncovered |= dst.at(r, col)[3] < src.at(r, col)[3];
     // With clamping the limit width - 2 is -1 on a one-pixel side: those taps are outside too.
-    if (c.showEdges == 0) EXPECT_TRUE(sawUncovered) << c.w << "x" << c.h;
+    if (c.showEdges == 0) {
+      EXPECT_TRUE(sawUncovered) << c.w << "x" << c.h;
+    }
     EXPECT_EQ(render(*model, p, src).pixels, dst.pixels);
   }
 }
