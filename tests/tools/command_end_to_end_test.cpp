@@ -53,8 +53,10 @@ struct Outcome {
 
 class Command : public ::testing::Test {
  protected:
-  Outcome run(const std::vector<std::string>& words, const std::string& environment = "") {
+  Outcome run(const std::vector<std::string>& words, const std::string& environment = "",
+              const std::string& workingDir = "") {
     std::string line = environment + " " + quoted(ONDAMERE_COMMAND_PATH);
+    if (!workingDir.empty()) line = "cd " + quoted(workingDir) + " && " + line;
     for (const std::string& w : words) line += " " + quoted(w);
     line += " >" + quoted(dir.file(".out")) + " 2>" + quoted(dir.file(".err")) + " </dev/null";
     int status = std::system(line.c_str());
@@ -214,6 +216,17 @@ TEST_F(Command, EveryFailureIsOneLineAnExitCodeAndNoOutput) {
   Image inverted = readPicture(out);
   for (std::size_t i = 0; i < inverted.pixels.size(); ++i)
     EXPECT_EQ(inverted.pixels[i], i % 4 == 3 ? rgba.pixels[i] : 255 - rgba.pixels[i]) << i;
+}
+
+TEST_F(Command, APluginNamedWithoutAFolderIsTheFileInTheWorkingFolder) {
+  std::filesystem::copy_file(FAKE_PLUGIN_PATH, dir.file("plugin.so"));
+  test::Picture p = test::testPicture(9, 7, 3);
+  std::string in = picture(p, "in.png");
+  Outcome r = run({"apply", "--plugin", "plugin.so", "in.png", "out.png"}, "", dir.path().string());
+  ASSERT_EQ(r.code, 0) << r.err;
+  Image inverted = readPicture(dir.file("out.png"));
+  ASSERT_EQ(inverted.pixels.size(), p.pixels.size());
+  for (std::size_t i = 0; i < p.pixels.size(); ++i) EXPECT_EQ(inverted.pixels[i], 255 - p.pixels[i]) << i;
 }
 
 TEST_F(Command, PresetsAreListedShownExportedAndImported) {

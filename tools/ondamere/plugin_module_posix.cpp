@@ -16,8 +16,10 @@ PluginModule::PluginModule(const std::string& path) : path_(path) {
   if (::stat(path.c_str(), &info) != 0)
     throw CommandError(ExitCode::Plugin, "cannot find the plug-in module " + path + ": " + std::strerror(errno));
   if (!S_ISREG(info.st_mode)) throw CommandError(ExitCode::Plugin, path + " is not a plug-in module (not a file)");
+  // dlopen looks a name without a slash up in the library path; the file meant is the one here.
+  const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   ::dlerror();
-  handle_ = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* why = ::dlerror();
     throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: " + (why ? why : "cannot be loaded"));

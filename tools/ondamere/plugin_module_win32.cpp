@@ -29,9 +29,14 @@ PluginModule::PluginModule(const std::string& path) : path_(path) {
     throw CommandError(ExitCode::Plugin, "cannot find the plug-in module " + path + ": " + systemMessage(GetLastError()));
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
     throw CommandError(ExitCode::Plugin, path + " is not a plug-in module (not a file)");
+  // LoadLibrary looks a relative name up in the program's and the system's folders first; the
+  // file meant is the one the name gives from here.
+  char full[MAX_PATH];
+  DWORD fullLength = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  const std::string file = fullLength > 0 && fullLength < MAX_PATH ? std::string(full, fullLength) : path;
   // No "cannot load" box from the system: the error is ours to report.
   UINT previous = SetErrorMode(SEM_FAILCRITICALERRORS);
-  HMODULE module = LoadLibraryA(path.c_str());
+  HMODULE module = LoadLibraryA(file.c_str());
   DWORD error = GetLastError();
   SetErrorMode(previous);
   if (!module) throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: " + systemMessage(error));
