@@ -28,7 +28,7 @@ std::string lower(std::string s) {
 TEST(Win32Resources, PresetsByNameInAnyCase) {
   std::vector<std::string> names = resourceNames("2000");
   ASSERT_EQ(names.size(), 7u);
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));  // the directory's order, not the Part's
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));  // the directory's order, not the preset box's
   for (const std::string& name : names) {
     std::vector<std::uint8_t> expected = fileBytes(ONDAMERE_RESOURCE_DIR "/presets/" + lower(name) + ".bin");
     EXPECT_EQ(asVector(loadResource("2000", name)), expected) << name;

@@ -91,8 +91,12 @@ TEST_F(SettingsStoreTest, WritesUnderTheCurrentUserAndReadsBack) {
 TEST_F(SettingsStoreTest, TooSmallBuffersFailAndLeaveTheDataAlone) {
   ASSERT_EQ(setSetting(kKey, "Long", SettingsType::Binary, std::vector<std::uint8_t>(65, 7)), kSettingsOk);
   std::array<std::uint8_t, 64> data{};
-  EXPECT_EQ(querySetting(kKey, "Long", data), kSettingsMoreData);
+  std::size_t length = 0;
+  SettingsType type{};
+  EXPECT_EQ(querySetting(kKey, "Long", data, &length, &type), kSettingsMoreData);
   EXPECT_EQ(data, (std::array<std::uint8_t, 64>{}));
+  EXPECT_EQ(length, 65u) << "the stored length, so the caller can ask again";
+  EXPECT_EQ(type, SettingsType::Binary);
   std::array<char, 64> name{};
   EXPECT_EQ(enumerateSetting(kKey, 0, name, data), kSettingsMoreData);
   std::array<char, 4> shortName{};
@@ -105,9 +109,10 @@ TEST_F(SettingsStoreTest, TooSmallBuffersFailAndLeaveTheDataAlone) {
 TEST_F(SettingsStoreTest, ReplacingIgnoresCaseAndKeepsThePlace) {
   for (const char* name : {"Pond copy", "alpha", "Zeta", "middle"})
     ASSERT_EQ(setSetting(kKey, name, SettingsType::Binary, bytes(name)), kSettingsOk);
+  // The registry's own order (Wine's is sorted by name), and stable.
   std::vector<std::string> before = valueNames(kKey);
   ASSERT_EQ(before.size(), 4u);
-  EXPECT_EQ(valueNames(kKey), before);  // a stable order
+  EXPECT_EQ(valueNames(kKey), before);
 
   ASSERT_EQ(setSetting(kKey, "ZETA", SettingsType::Binary, bytes("new")), kSettingsOk);
   EXPECT_EQ(valueNames(kKey), before);

@@ -89,8 +89,9 @@ bool userKeyExists(std::string_view path) {
   return openUserKey(std::string(path), key) == ERROR_SUCCESS;
 }
 
-// Reads a value into `data`, which changes only on success. A string's length leaves out a
-// terminating zero, which Windows keeps as written and Wine adds.
+// Reads a value into `data`, which changes only on success; the length and type are reported
+// also when the value does not fit. A string's length leaves out a terminating zero, which
+// Windows keeps as written and Wine adds.
 int readValue(HKEY key, const char* name, std::span<std::uint8_t> data, std::size_t* length,
               SettingsType* type) {
   DWORD storedType = 0;
@@ -101,10 +102,10 @@ int readValue(HKEY key, const char* name, std::span<std::uint8_t> data, std::siz
   if (LONG result = RegQueryValueExA(key, name, nullptr, &storedType, buffer.data(), &storedLength))
     return static_cast<int>(result);
   if (storedType == REG_SZ && storedLength > 0 && buffer[storedLength - 1] == 0) --storedLength;
-  if (storedLength > data.size()) return kSettingsMoreData;
-  std::copy(buffer.begin(), buffer.begin() + storedLength, data.begin());
   if (length) *length = storedLength;
   if (type) *type = static_cast<SettingsType>(storedType);
+  if (storedLength > data.size()) return kSettingsMoreData;
+  std::copy(buffer.begin(), buffer.begin() + storedLength, data.begin());
   return kSettingsOk;
 }
 
