@@ -2,10 +2,14 @@
 # Builds the Windows module and command for both word sizes and tests them under Wine: the tests
 # of each Windows build, then `ondamere.exe apply` compared byte for byte with the Linux command
 # on the same pictures and settings.
-# Usage: tests/windows/run.sh [LINUX_BUILD]   (a built Linux tree, default build/release)
+# Usage: tests/windows/run.sh [LINUX_BUILD [WINDOWS_BUILD]]
+#   LINUX_BUILD    a built Linux tree, default build/release
+#   WINDOWS_BUILD  where the Windows trees go, WINDOWS_BUILD-x86 and WINDOWS_BUILD-x64 (configured
+#                  with the windows-x86 and windows-x64 presets); default build/windows
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 linux=$(realpath "${1:-build/release}")
+windows=${2:-build/windows}
 jobs=${JOBS:-$(nproc)}
 
 # Headless Wine in a prefix of its own, gone afterwards.
@@ -21,12 +25,12 @@ trap cleanup EXIT
 wineboot --init >/dev/null 2>&1
 
 for arch in x86 x64; do
-  cmake --preset windows-$arch
-  cmake --build --preset windows-$arch -j "$jobs"
-  ctest --preset windows-$arch -j "$jobs"
+  cmake --preset windows-$arch -B "$windows-$arch"
+  cmake --build "$windows-$arch" -j "$jobs"
+  ctest --test-dir "$windows-$arch" -j "$jobs" --output-on-failure --no-tests=error
 done
 
-# Byte differences each case may show, per word size (see the README's Windows section); none.
+# Byte differences each case may show, per word size: none, the bytes are the Linux build's.
 declare -A allowed=()
 data=tests/windows/data
 cases=(
@@ -41,7 +45,7 @@ for entry in "${cases[@]}"; do
   "$linux/bin/ondamere" apply "$data/$input" "$work/$name-linux.png" $options
   for arch in x86 x64; do
     # shellcheck disable=SC2086
-    wine "build/windows-$arch/bin/ondamere.exe" apply "$data/$input" "$work/$name-$arch.png" $options
+    wine "$windows-$arch/bin/ondamere.exe" apply "$data/$input" "$work/$name-$arch.png" $options
     if ! "$linux/tests/windows/compare_pictures" "$work/$name-linux.png" "$work/$name-$arch.png" \
         "${allowed[$name-$arch]:-0}"; then
       echo "windows-$arch: $name differs from the Linux build"
