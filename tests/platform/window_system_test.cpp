@@ -2,12 +2,16 @@
 // keys, the system controls and the headless front end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/dialog_template.h"
 #include "platform/message_box.h"
 #include "platform/portable/dialog_template_parser.h"
+#include "platform/portable/front_end.h"
 #include "platform/portable/headless_front_end.h"
 #include "platform/shell.h"
 #include "platform/system_controls.h"
@@ -242,6 +246,28 @@ TEST(Headless, RecordsBoxesAndOpensAndAnswersFromTheScript) {
   EXPECT_EQ(headless->messageBoxes()[0].caption, "Warning!");
   EXPECT_EQ(headless->messageBoxes()[0].icon, MessageIcon::Warning);
   EXPECT_EQ(headless->shellOpens(), (std::vector<std::string>{"https://example.invalid/om.htm"}));
+}
+
+TEST(Headless, AScriptThatCannotBeReadOrAPictureThatCannotBeWrittenIsReported) {
+  // A folder opens like a file but reads nothing: it must not pass for an empty script.
+  const std::string folder = ::testing::TempDir() + "/not-a-script";
+  std::filesystem::create_directories(folder);
+  ::setenv("ONDAMERE_SCRIPT", folder.c_str(), 1);
+  installFrontEnd(nullptr);
+  ::testing::internal::CaptureStderr();
+  frontEnd();  // chosen from the environment
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find(folder + ": cannot read the script"), std::string::npos);
+  installFrontEnd(nullptr);
+  ::unsetenv("ONDAMERE_SCRIPT");
+
+  const std::string missing = ::testing::TempDir() + "/no-such-folder";
+  test::Headless headless("shot start\n", missing);
+  ::testing::internal::CaptureStderr();
+  dialogBoxIndirect(nullptr, testTemplate(), nullptr, recordingProc, 0);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(headless->problems().size(), 1u);
+  EXPECT_NE(said.find(headless->problems()[0]), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 TEST(Headless, ScriptErrorsNameTheirLine) {

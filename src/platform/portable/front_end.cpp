@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
+#include <string>
 
 #include "platform/portable/headless_front_end.h"
 
@@ -22,14 +23,22 @@ std::function<std::unique_ptr<FrontEnd>()>& interactiveMaker() {
   return maker;
 }
 
+// The whole file, or nothing when it cannot be opened or read (a folder opens but reads nothing).
+std::optional<std::string> readWholeFile(const char* path) {
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path, "rb"), &std::fclose);
+  if (!file) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) text.append(buffer, n);
+  if (std::ferror(file.get())) return std::nullopt;
+  return text;
+}
+
 std::unique_ptr<FrontEnd> fromEnvironment() {
   if (const char* path = std::getenv("ONDAMERE_SCRIPT"); path && *path) {
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    std::string error;
-    auto steps = file ? parseScript(text.str(), &error) : std::nullopt;
-    if (!file) error = "cannot read the script";
+    const auto text = readWholeFile(path);
+    std::string error = "cannot read the script";
+    auto steps = text ? parseScript(*text, &error) : std::nullopt;
     if (!steps) std::fprintf(stderr, "ondamere: %s: %s\n", path, error.c_str());
     HeadlessFrontEnd::Options options;
     if (const char* dir = std::getenv("ONDAMERE_SHOT_DIR"); dir && *dir) options.shotDirectory = dir;

@@ -2,6 +2,7 @@
 #include "platform/portable/headless_front_end.h"
 
 #include <charconv>
+#include <cstdio>
 #include <map>
 #include <sstream>
 
@@ -208,6 +209,7 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       } else {
         problems_.push_back("line " + std::to_string(step.line) + ": cannot write " + path);
         note("shot-failed " + path);
+        std::fprintf(stderr, "ondamere: %s\n", problems_.back().c_str());  // also without a transcript
       }
       break;
     }

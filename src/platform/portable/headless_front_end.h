@@ -65,7 +65,7 @@ class HeadlessFrontEnd : public FrontEnd {
   const std::vector<std::string>& shellOpens() const { return opens_; }
   const std::vector<std::string>& shotsSaved() const { return shots_; }
   bool finished() const { return next_ >= steps_.size(); }
-  // A picture that could not be written is remembered here (and in the transcript).
+  // A picture that could not be written is remembered here, in the transcript and on stderr.
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
