@@ -14,6 +14,7 @@
 #include "presets/parameter_controls.h"
 #include "presets/preset_library.h"
 #include "presets/preset_record.h"
+#include "row_cache_failure.h"
 
 namespace ondamere {
 namespace {
@@ -283,6 +284,48 @@ TEST(RenderEngine, FinalPassUsesTheRecordAndTheHostBuffers) {
   model::PassFrame f = model::testing::frameFor(p, src, expected);
   ASSERT_TRUE(model::testing::renderDirect(*m, f));
   EXPECT_EQ(out.pixels, expected.pixels);
+}
+
+int hostCalls = 0;
+host::Boolean countAbort() { return ++hostCalls, 0; }
+void countProgress(std::int32_t, std::int32_t) { ++hostCalls; }
+
+TEST(RenderEngine, AModelThatCannotPrepareIsMinus108) {
+  // Final pass: the host is never called and its output stays as it was.
+  const model::testing::TestImage src = model::testing::syntheticImage(20, 70, 3);
+  std::vector<std::uint8_t> out(src.pixels.size(), 0x5A);
+  host::FilterRecord h{};
+  h.abortProc = countAbort;
+  h.progressProc = countProgress;
+  h.imageSize = {70, 20};
+  h.inData = const_cast<std::uint8_t*>(src.pixels.data());
+  h.outData = out.data();
+  h.inRowBytes = src.rowBytes;
+  PresetLibrary library;
+  library.host = &h;
+  library.channelCount = 3;
+  packParameters(model::testing::rippleSetting(), recordOf(library.block));
+  EngineModuleState state;
+  {
+    RenderEngine engine(library, state);
+    test::RowCacheFailure failure;
+    hostCalls = 0;
+    EXPECT_EQ(engine.renderPass(), -108);
+    EXPECT_EQ(hostCalls, 0);
+    EXPECT_EQ(out, std::vector<std::uint8_t>(src.pixels.size(), 0x5A));
+  }
+
+  // Preview pass: nothing shown or recorded; the same setting renders once memory is back.
+  Fixture fx(12, 40);
+  {
+    test::RowCacheFailure failure;
+    EXPECT_EQ(fx.engine->renderPass(), -108);
+  }
+  EXPECT_EQ(fx.engine->historyTop, 0);
+  EXPECT_EQ(fx.dialog.repaints, 0);
+  EXPECT_EQ(fx.preview.out.pixels, fx.preview.src.pixels);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.engine->historyTop, 1) << "the failed pass left lastRendered as it was";
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "engine/render_engine.h"
+#include "engine/row_cache_failure.h"
 #include "host/engine_reference.h"
 #include "host/about_record.h"
 #include "host/entry_dispatch.h"
@@ -154,16 +156,18 @@ TEST_F(HostCall, ACancelledOrFailedContinueWritesNothing) {
     OSErr dialogOutcome;
     bool abortFinalPass;
     bool throwOutOfMemory;
+    bool rowCachesFail;
     OSErr result;
     bool boxE;
   };
   const Case cases[] = {
-      {"cancelled dialog", DialogScript::run, kResultCancelled, false, false, kResultCancelled, false},
-      {"failed preview pass", DialogScript::run, kResultOutOfMemory, false, false, kResultOutOfMemory, false},
-      {"no dialog to run", nullptr, kResultOk, false, false, kResultCancelled, true},
-      {"dialog that cannot run", DialogScript::cannotRun, kResultOk, false, false, kResultCancelled, true},
-      {"aborted final pass", DialogScript::run, kResultOk, true, false, kResultCancelled, false},
-      {"allocation failure", DialogScript::run, kResultOk, false, true, kResultOutOfMemory, false},
+      {"cancelled dialog", DialogScript::run, kResultCancelled, false, false, false, kResultCancelled, false},
+      {"failed preview pass", DialogScript::run, kResultOutOfMemory, false, false, false, kResultOutOfMemory, false},
+      {"no dialog to run", nullptr, kResultOk, false, false, false, kResultCancelled, true},
+      {"dialog that cannot run", DialogScript::cannotRun, kResultOk, false, false, false, kResultCancelled, true},
+      {"aborted final pass", DialogScript::run, kResultOk, true, false, false, kResultCancelled, false},
+      {"allocation failure", DialogScript::run, kResultOk, false, true, false, kResultOutOfMemory, false},
+      {"final pass cannot prepare", DialogScript::run, kResultOk, false, false, true, kResultOutOfMemory, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,7 +177,10 @@ TEST_F(HostCall, ACancelledOrFailedContinueWritesNothing) {
     boxes.clear();
     record.abortProc = c.abortFinalPass ? abortAlways : test::neverAbort;
     ASSERT_EQ(call(Selector::Parameters), kResultOk);
+    std::optional<test::RowCacheFailure> failure;
+    if (c.rowCachesFail) failure.emplace();
     EXPECT_EQ(call(Selector::Continue, c.dialog), c.result);
+    failure.reset();
     EXPECT_TRUE(rectanglesAsStarted());
     EXPECT_FALSE(lastUsedStored());
     EXPECT_FALSE(std::filesystem::exists(settings.file())) << "the store was written";
