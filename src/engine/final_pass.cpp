@@ -86,9 +86,14 @@ class ParallelShading {
       for (double& x : uCol_) x = u, u = u + frame_.stepU;
       bandDone_.assign(static_cast<std::size_t>(bands_), false);
       if (frame_.mask) scanMask();
-      workerRows_.resize(static_cast<std::size_t>(threads_));
-      for (model::RowState& rs : workerRows_)
-        if (!rs.allocate(frame_.width)) return false;
+      workers_.resize(static_cast<std::size_t>(threads_));
+      for (Worker& w : workers_) {
+        if (!w.rows.allocate(frame_.width)) return false;
+        if (!frame_.mask) {
+          w.lastRow.resize(static_cast<std::size_t>(frame_.width));
+          w.prevRow.resize(static_cast<std::size_t>(frame_.width));
+        }
+      }
       return true;
     } catch (const std::bad_alloc&) {
       return false;
@@ -99,10 +104,10 @@ class ParallelShading {
     std::vector<std::thread> workers;
     std::int16_t result = 0;
     try {
-      for (int t = 0; t < threads_; ++t) workers.emplace_back([this, t] { work(workerRows_[static_cast<std::size_t>(t)]); });
+      for (int t = 0; t < threads_; ++t) workers.emplace_back([this, t] { work(workers_[static_cast<std::size_t>(t)]); });
     } catch (...) {
       // Fewer threads than asked: the ones running finish the bands.
-      if (workers.empty()) work(workerRows_[0]);
+      if (workers.empty()) work(workers_[0]);
     }
     for (std::int32_t row = kCheckpoint; row < frame_.height && result == 0; row += kCheckpoint + 1) {
       waitForRowsThrough(row);
@@ -166,12 +171,14 @@ class ParallelShading {
     return before;
   }
 
-  void work(model::RowState& rs) {
-    std::vector<std::int32_t> last, prev;
-    if (!frame_.mask) {
-      last.resize(static_cast<std::size_t>(frame_.width));
-      prev.resize(static_cast<std::size_t>(frame_.width));
-    }
+  // Everything a worker uses, allocated before any starts: nothing in a worker can fail.
+  struct Worker {
+    model::RowState rows;
+    std::vector<std::int32_t> lastRow, prevRow;  // scratch of unmaskedBefore
+  };
+
+  void work(Worker& w) {
+    model::RowState& rs = w.rows;
     model::PassFrame f = frame_;
     for (;;) {
       const std::int32_t b = nextBand_.fetch_add(1);
@@ -184,7 +191,7 @@ class ParallelShading {
         const std::int32_t* px = &history_.pixels[4 * static_cast<std::size_t>(b)];
         before = {history_.lastRow.data() + off, history_.prevRow.data() + off, px[0], px[1], px[2], px[3]};
       } else {
-        before = unmaskedBefore(r0, last, prev);
+        before = unmaskedBefore(r0, w.lastRow, w.prevRow);
       }
       model::restoreRowState(model_.setup, f, r0, vRow_.data(), uCol_.data(), before, rs);
       for (f.row = r0; f.row < r1; ++f.row) {
@@ -231,7 +238,7 @@ class ParallelShading {
   std::int32_t bands_ = 0;
   std::vector<double> vRow_, uCol_;
   BandHistory history_;
-  std::vector<model::RowState> workerRows_;
+  std::vector<Worker> workers_;
 
   std::atomic<std::int32_t> nextBand_{0};
   std::atomic<bool> stop_{false};
