@@ -128,14 +128,17 @@ bool UiContext::routeMouse(platform::Window* window, std::uint32_t message, plat
   UiSurface& s = *surface;
   if (number < platform::msg::firstMouse || number > platform::msg::lastMouse || s.controlCount == 0) return false;
   platform::Canvas* outer = s.paintDC;  // a routing inside another keeps the outer canvas afterwards
-  s.paintDC = platform::windowCanvas(window);
-  prepareCanvas(s.paintDC);
+  // Released by this routing whatever a control did meanwhile: one that opens a popup may see the
+  // dialog paint (beginPaint and endPaint replace and clear paintDC) before it returns.
+  platform::Canvas* routing = platform::windowCanvas(window);
+  prepareCanvas(routing);
+  s.paintDC = routing;
   bool consumed = false;
   for (std::int32_t i = 0; i < s.controlCount && !consumed; ++i) {
     Control* c = s.controls[std::size_t(i)];
     if (c && c->inputEnabled) consumed = c->handleMouse(window, message, wParam, lParam) != 0;
   }
-  platform::releaseCanvas(window, s.paintDC);
+  platform::releaseCanvas(window, routing);
   s.paintDC = outer;
   return consumed;
 }

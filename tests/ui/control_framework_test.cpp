@@ -110,6 +110,31 @@ TEST_F(Framework, RoutingOffersMessagesInCreationOrderUntilOneConsumes) {
   EXPECT_EQ(ui->getValue(99), 0);
 }
 
+// Paints the whole dialog from inside its own handleMouse, as happens when a control opens a popup
+// panel and the dialog repaints while the panel's loop runs, then repaints itself.
+class PaintsWhileRouted : public Probe {
+ public:
+  PaintsWhileRouted(UiSurface& s, UiContext& ui, platform::Rect r) : Probe(s, "", r), ui_(ui) {}
+  std::int32_t handleMouse(platform::Window*, std::uint32_t, platform::WParam, platform::LParam) override {
+    ui_.beginPaint();
+    ui_.paintAll();
+    ui_.endPaint();
+    repaintControl(*this);
+    return 1;
+  }
+
+ private:
+  UiContext& ui_;
+};
+
+TEST_F(Framework, APaintCycleDuringRoutingLeavesNoCanvasBehind) {
+  auto* control = new PaintsWhileRouted(surface, *ui, {20, 20, 30, 30});
+  EXPECT_TRUE(ui->routeMouse(window, platform::msg::leftButtonDown, 1, 0));
+  EXPECT_EQ(control->paints, 2);
+  EXPECT_EQ(at(25, 25), rgb(200, 0, 0));
+  EXPECT_EQ(surface.paintDC, nullptr);  // the routing canvas is released (the sanitizer build sees leaks)
+}
+
 TEST_F(Framework, ASurfaceWithoutControlsRoutesNothing) {
   EXPECT_FALSE(ui->routeMouse(window, platform::msg::leftButtonDown, 1, 0));
 }
