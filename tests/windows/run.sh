@@ -37,6 +37,7 @@ cases=(
   "pond|photo.png|--preset Pond"
   "whirlpool-masked|photo.png|--preset Whirlpool --mask $data/mask.png"
   "ondamere-alpha-masked|photo_alpha.png|--preset Ondamere --mask $data/mask.png"
+  "pond-16-bit-masked|photo16.png|--preset Pond --mask $data/mask16.png"
 )
 failed=0
 for entry in "${cases[@]}"; do

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "codecs.h"
@@ -63,9 +64,11 @@ std::vector<BYTE> readAll(std::FILE* file) {
   return bytes;
 }
 
-// What the PNG header says: its colour type, and whether a tRNS chunk precedes the image data.
+// What the PNG header says: its colour type and bit depth, and whether a tRNS chunk precedes the
+// image data.
 struct PngTraits {
   int colorType = -1;
+  int depth = 0;
   bool transparentColour = false;
 };
 
@@ -75,7 +78,10 @@ std::uint32_t bigEndian32(const BYTE* p) {
 
 PngTraits pngTraits(const std::vector<BYTE>& bytes) {
   PngTraits traits;
-  if (bytes.size() >= 26 && std::memcmp(&bytes[12], "IHDR", 4) == 0) traits.colorType = bytes[25];
+  if (bytes.size() >= 26 && std::memcmp(&bytes[12], "IHDR", 4) == 0) {
+    traits.depth = bytes[24];
+    traits.colorType = bytes[25];
+  }
   for (std::size_t at = 8; at + 8 <= bytes.size();) {
     std::uint32_t length = bigEndian32(&bytes[at]);
     const BYTE* type = &bytes[at + 4];
@@ -112,6 +118,48 @@ Image decodeFrame(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame, int
   return image;
 }
 
+// A 16-bit layout read as the decoder gives it: samples a pixel, and which of them is alpha (-1:
+// none). Grey is one sample, standing for red, green and blue.
+struct WideLayout {
+  int samples;
+  int alpha;
+};
+
+std::optional<WideLayout> wideLayout(const WICPixelFormatGUID& format) {
+  if (IsEqualGUID(format, GUID_WICPixelFormat16bppGray)) return WideLayout{1, -1};
+  if (IsEqualGUID(format, GUID_WICPixelFormat48bppRGB)) return WideLayout{3, -1};
+  if (IsEqualGUID(format, GUID_WICPixelFormat64bppRGBA)) return WideLayout{4, 3};
+  return std::nullopt;
+}
+
+// 16 bits to 8, rounded to nearest, as the other build's PNG reader scales them (libpng), so that
+// both read a 16-bit file alike; the system converter's reduction is not the same everywhere.
+std::uint8_t scale16(unsigned value) { return static_cast<std::uint8_t>((value * 255 + 32895) >> 16); }
+
+// Decodes a 16-bit frame in its own layout (samples little-endian) and keeps `channels` of each
+// pixel as decodeFrame does.
+Image decodeWideFrame(IWICBitmapFrameDecode* frame, WideLayout layout, int channels, UINT width, UINT height) {
+  Image image;
+  image.allocate(static_cast<int>(width), static_cast<int>(height), channels);
+  const std::size_t pixelBytes = 2 * static_cast<std::size_t>(layout.samples);
+  std::vector<BYTE> row(std::size_t{width} * pixelBytes);
+  for (UINT y = 0; y < height; ++y) {
+    WICRect rect{0, static_cast<INT>(y), static_cast<INT>(width), 1};
+    check(frame->CopyPixels(&rect, static_cast<UINT>(row.size()), static_cast<UINT>(row.size()), row.data()),
+          "decoding");
+    std::uint8_t* out = image.row(static_cast<int>(y));
+    for (UINT x = 0; x < width; ++x) {
+      const BYTE* in = &row[std::size_t{x} * pixelBytes];
+      for (int c = 0; c < channels; ++c) {
+        int sample = c == 3 ? layout.alpha : layout.samples == 1 ? 0 : c;
+        const BYTE* at = in + 2 * sample;
+        *out++ = scale16(static_cast<unsigned>(at[0] | at[1] << 8));
+      }
+    }
+  }
+  return image;
+}
+
 enum class Container { Png, Jpeg };
 
 Image read(std::FILE* file, const std::string& path, Want want, ExitCode failure, Container container) {
@@ -135,11 +183,12 @@ Image read(std::FILE* file, const std::string& path, Want want, ExitCode failure
     WICPixelFormatGUID format{};
     check(frame->GetPixelFormat(&format), "reading the pixel format");
 
-    bool grey = false, alpha = false;
+    bool grey = false, alpha = false, sixteenBits = false;
     if (container == Container::Png) {
       PngTraits traits = pngTraits(bytes);
       grey = (traits.colorType & kPngColour) == 0;
       alpha = (traits.colorType & kPngAlpha) != 0 || traits.transparentColour;
+      sixteenBits = traits.depth == 16;
     } else {
       grey = IsEqualGUID(format, GUID_WICPixelFormat8bppGray);
       if (IsEqualGUID(format, GUID_WICPixelFormat32bppCMYK))
@@ -147,6 +196,11 @@ Image read(std::FILE* file, const std::string& path, Want want, ExitCode failure
     }
     if (want == Want::Grey && !grey) throw CommandError(failure, path + ": not a greyscale image");
     int channels = want == Want::Grey ? 1 : alpha ? 4 : 3;
+    // 16-bit samples are scaled here when the decoder gives them in a layout read above (with the
+    // alpha that is wanted); anything else goes through the system's converter.
+    std::optional<WideLayout> wide = sixteenBits ? wideLayout(format) : std::nullopt;
+    if (wide && (channels < 4 || wide->alpha >= 0))
+      return decodeWideFrame(frame.Get(), *wide, channels, width, height);
     return decodeFrame(factory.Get(), frame.Get(), channels, width, height);
   } catch (const WicError& e) {
     throw CommandError(failure, path + ": damaged " + kind + " file (" + describe(e) + ")");
