@@ -4,8 +4,8 @@
 // (portable/settings_file.h).
 //
 // - Keys and value names compare without regard to case.
-// - Setting an existing value replaces it in place; enumeration lists values in the order in
-//   which they were first written.
+// - Setting an existing value replaces it in place; enumeration order is stable: the file lists
+//   values in the order in which they were first written, the registry in its own order.
 // - Every call opens the store, does one thing and closes it again; writes create a missing key.
 // - Results are error codes as the registry's: 0 success, anything else a failure.
 #include <cstddef>
