@@ -29,7 +29,7 @@ namespace ondamere {
 namespace {
 
 constexpr std::int32_t kCheckpoint = 31;  // rows 31, 63, 95, ...
-constexpr std::int32_t kMinBandRows = 48;
+constexpr std::int32_t kMinBandRows = 24;
 constexpr std::int16_t kAborted = -128;
 
 bool isCheckpoint(std::int32_t row) { return (row & kCheckpoint) == kCheckpoint; }
@@ -66,15 +66,12 @@ struct BandHistory {
 class ParallelShading {
  public:
   ParallelShading(model::RippleModel& m, const model::PassFrame& f, int threads)
-      : model_(m), frame_(f), threads_(threads) {
-    // Equal bands, a whole number of them per thread, each long enough that restoring its start
-    // state (two rows of evaluations without a mask) stays a small part of its work.
-    const std::int32_t perThread = std::max(1, f.height / (threads * kMinBandRows));
-    bandRows_ = std::max<std::int32_t>(1, (f.height + perThread * threads - 1) / (perThread * threads));
-    bands_ = (f.height + bandRows_ - 1) / bandRows_;
+      // No more threads than bands of the least height: a short picture uses fewer.
+      : model_(m), frame_(f), threads_(std::max(1, std::min(threads, f.height / kMinBandRows))) {
+    forEachBand([this](std::int32_t) { ++bands_; });
   }
 
-  bool worthIt() const { return threads_ > 1 && bands_ > 1 && bandRows_ >= kMinBandRows / 2; }
+  bool worthIt() const { return threads_ > 1 && bands_ > 1; }
 
   // Allocates everything up front; false when memory is short (the caller shades sequentially).
   bool prepare() {
@@ -84,6 +81,9 @@ class ParallelShading {
       double v = 0.0, u = 0.0;
       for (double& x : vRow_) x = v, v = v + frame_.stepV;
       for (double& x : uCol_) x = u, u = u + frame_.stepU;
+      bandStart_.reserve(static_cast<std::size_t>(bands_) + 1);
+      forEachBand([this](std::int32_t start) { bandStart_.push_back(start); });
+      bandStart_.push_back(frame_.height);
       bandDone_.assign(static_cast<std::size_t>(bands_), false);
       if (frame_.mask) scanMask();
       workers_.resize(static_cast<std::size_t>(threads_));
@@ -130,6 +130,17 @@ class ParallelShading {
     std::int32_t row = 0, col = 0;
   };
 
+  // Calls visit with the first row of each band. Bands shrink toward the end, so that the workers
+  // finish together: each takes a share of the rows left, but at least kMinBandRows, so that
+  // restoring its start state (two rows of evaluations without a mask) stays a small part of it.
+  template <typename Visit>
+  void forEachBand(Visit visit) const {
+    for (std::int32_t row = 0; row < frame_.height;) {
+      visit(row);
+      row += std::max(kMinBandRows, (frame_.height - row) / (2 * threads_));
+    }
+  }
+
   void scanMask() {
     const std::size_t w = static_cast<std::size_t>(frame_.width);
     history_.lastRow.resize(w * static_cast<std::size_t>(bands_));
@@ -137,13 +148,14 @@ class ParallelShading {
     history_.pixels.resize(4 * static_cast<std::size_t>(bands_));
     std::vector<std::int32_t> last(w, -1), prev(w, -1);
     Position p{-1, -1}, q{-1, -1};
+    std::size_t b = 0;
     for (std::int32_t r = 0; r < frame_.height; ++r) {
-      if (r % bandRows_ == 0) {
-        const std::size_t b = static_cast<std::size_t>(r / bandRows_);
+      if (r == bandStart_[b]) {
         std::copy(last.begin(), last.end(), history_.lastRow.begin() + static_cast<std::ptrdiff_t>(b * w));
         std::copy(prev.begin(), prev.end(), history_.prevRow.begin() + static_cast<std::ptrdiff_t>(b * w));
         std::int32_t* px = &history_.pixels[4 * b];
         px[0] = p.row, px[1] = p.col, px[2] = q.row, px[3] = q.col;
+        ++b;
       }
       const std::uint8_t* m = frame_.mask + static_cast<std::ptrdiff_t>(r) * frame_.maskRowBytes;
       for (std::int32_t c = 0; c < frame_.width; ++c) {
@@ -183,8 +195,8 @@ class ParallelShading {
     for (;;) {
       const std::int32_t b = nextBand_.fetch_add(1);
       if (b >= bands_ || stop_) return;
-      const std::int32_t r0 = b * bandRows_;
-      const std::int32_t r1 = std::min(frame_.height, r0 + bandRows_);
+      const std::int32_t r0 = bandStart_[static_cast<std::size_t>(b)];
+      const std::int32_t r1 = bandStart_[static_cast<std::size_t>(b) + 1];
       model::ShadedBefore before;
       if (frame_.mask) {
         const std::size_t off = static_cast<std::size_t>(b) * static_cast<std::size_t>(frame_.width);
@@ -215,7 +227,8 @@ class ParallelShading {
   }
 
   void waitForRowsThrough(std::int32_t row) {
-    const std::int32_t band = row / bandRows_;
+    const auto next = std::upper_bound(bandStart_.begin(), bandStart_.end(), row);
+    const std::int32_t band = static_cast<std::int32_t>(next - bandStart_.begin()) - 1;
     std::unique_lock lock(mutex_);
     progressed_.wait(lock, [&] { return donePrefix_ > band; });
   }
@@ -234,8 +247,8 @@ class ParallelShading {
   model::RippleModel& model_;
   const model::PassFrame frame_;
   const int threads_;
-  std::int32_t bandRows_ = 1;
   std::int32_t bands_ = 0;
+  std::vector<std::int32_t> bandStart_;  // first row of each band, then the height
   std::vector<double> vRow_, uCol_;
   BandHistory history_;
   std::vector<Worker> workers_;
