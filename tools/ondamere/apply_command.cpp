@@ -89,11 +89,8 @@ std::optional<ApplyOptions> parse(std::vector<std::string> words) {
   ApplyOptions o;
   std::vector<std::string> positional;
   while (!args.done()) {
-    if (!args.atOption()) {
-      if (!args.done()) positional.push_back(args.take());
-      continue;
-    }
-    if (args.flag("-h") || args.flag("--help")) {
+    if (args.takePositional(positional)) continue;
+    if (args.help()) {
       std::fputs(kHelp, stdout);
       return std::nullopt;
     }

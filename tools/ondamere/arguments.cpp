@@ -29,6 +29,12 @@ std::optional<std::string> Arguments::value(std::string_view name) {
   return std::nullopt;
 }
 
+bool Arguments::takePositional(std::vector<std::string>& into) {
+  if (atOption()) return false;
+  if (!done()) into.push_back(take());
+  return true;
+}
+
 bool Arguments::flag(std::string_view name) {
   if (done() || words_[next_] != name) return false;
   ++next_;

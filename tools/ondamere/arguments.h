@@ -19,6 +19,10 @@ class Arguments {
   // Throws CommandError (ExitCode::Usage) when the value is missing.
   std::optional<std::string> value(std::string_view name);
   bool flag(std::string_view name);
+  // Takes the next word into `into` when it is not an option; true when it was (or the words ended).
+  bool takePositional(std::vector<std::string>& into);
+  // Takes "-h" or "--help".
+  bool help() { return flag("-h") || flag("--help"); }
   std::string take() { return words_[next_++]; }
   const std::string& peek() const { return words_[next_]; }
 

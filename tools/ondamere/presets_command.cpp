@@ -85,11 +85,8 @@ ExitCode presetsCommand(std::vector<std::string> words) {
   Arguments args(std::move(words));
   std::vector<std::string> positional;
   while (!args.done()) {
-    if (!args.atOption()) {
-      if (!args.done()) positional.push_back(args.take());
-      continue;
-    }
-    if (args.flag("-h") || args.flag("--help")) {
+    if (args.takePositional(positional)) continue;
+    if (args.help()) {
       std::fputs(kHelp, stdout);
       return ExitCode::Ok;
     }
