@@ -1,12 +1,10 @@
-// Small parts of the command: the progress bar, colours and parameter assignments.
+// Small parts of the command: the progress bar and colours.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "colour.h"
-#include "exit_status.h"
 #include "progress_bar.h"
-#include "setting_choice.h"
 
 namespace ondamere::cli {
 namespace {
@@ -43,21 +41,6 @@ TEST(CommandLine, Colours) {
   EXPECT_EQ(parseColour("FF8000"), (std::array<std::uint8_t, 3>{255, 128, 0}));
   EXPECT_EQ(parseColour("#0a0B0c"), (std::array<std::uint8_t, 3>{10, 11, 12}));
   for (const char* bad : {"", "FF80", "FF80000", "GG0000", "#12345"}) EXPECT_FALSE(parseColour(bad)) << bad;
-}
-
-TEST(CommandLine, ParameterAssignmentsByName) {
-  auto changes = parseAssignments("wave1Frequency=40, backgroundColor=0x3CBD9E3,showEdges=3");
-  EXPECT_EQ(changes, (std::vector<std::pair<int, std::int32_t>>{
-                         {wave1Frequency, 40}, {backgroundColor, 0x3CBD9E3}, {showEdges, 3}}));
-  for (const char* bad : {"wave1Frequency", "nosuch=1", "wave1Frequency=128", "showEdges=4", "lighting=-1",
-                          "lighting=12x", "lighting="}) {
-    try {
-      parseAssignments(bad);
-      ADD_FAILURE() << bad << " was taken";
-    } catch (const CommandError& e) {
-      EXPECT_EQ(e.code(), ExitCode::Setting) << bad;
-    }
-  }
 }
 
 }  // namespace

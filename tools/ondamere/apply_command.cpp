@@ -11,16 +11,23 @@
 #include "arguments.h"
 #include "colour.h"
 #include "commands.h"
-#include "filter_host.h"
+#include "hosting/filter_host.h"
+#include "hosting/last_used_guard.h"
+#include "hosting/plugin_module.h"
+#include "hosting/setting_choice.h"
 #include "image_io.h"
 #include "interrupt.h"
-#include "last_used_guard.h"
-#include "plugin_module.h"
 #include "progress_bar.h"
-#include "setting_choice.h"
 
 namespace ondamere::cli {
 namespace {
+
+using hosting::FilterJob;
+using hosting::FilterOutcome;
+using hosting::LastUsedGuard;
+using hosting::PluginModule;
+using hosting::Rgb;
+using hosting::SettingRequest;
 
 constexpr const char* kHelp =
     "Usage: ondamere apply [OPTIONS] IN OUT\n"
@@ -97,7 +104,7 @@ std::optional<ApplyOptions> parse(std::vector<std::string> words) {
     if (auto v = args.value("--preset")) o.setting.preset = *v;
     else if (auto v = args.value("--record")) o.setting.recordFile = *v;
     else if (auto v = args.value("--set")) {
-      auto changes = parseAssignments(*v);
+      auto changes = hosting::parseAssignments(*v);
       o.setting.changes.insert(o.setting.changes.end(), changes.begin(), changes.end());
     } else if (auto v = args.value("--mask")) o.mask = *v;
     else if (auto v = args.value("--plugin")) o.plugin = *v;
@@ -119,7 +126,7 @@ std::optional<ApplyOptions> parse(std::vector<std::string> words) {
 
 std::string findPlugin(const std::optional<std::string>& given) {
   if (given) return *given;
-  std::vector<std::string> candidates = pluginSearchPaths();
+  std::vector<std::string> candidates = hosting::pluginSearchPaths();
   struct stat info {};
   for (const std::string& path : candidates)
     if (::stat(path.c_str(), &info) == 0) return path;
@@ -194,7 +201,7 @@ ExitCode applyCommand(std::vector<std::string> words) {
   const long long readMs = clock.lap();
 
   LastUsedGuard lastUsed;
-  if (o.setting.any()) lastUsed.install(resolveSetting(o.setting));
+  if (o.setting.any()) lastUsed.install(hosting::resolveSetting(o.setting));
 
   ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);
   FilterJob job;
@@ -204,7 +211,7 @@ ExitCode applyCommand(std::vector<std::string> words) {
   job.background = o.background;
   job.shouldAbort = [] { return interrupted(); };
   job.progress = [&bar](std::int32_t done, std::int32_t total) { bar.report(done, total); };
-  FilterOutcome outcome = runFilter(plugin.entry(), job);
+  FilterOutcome outcome = hosting::runFilter(plugin.entry(), job);
   bar.clear();
 
   if (interrupted()) throw CommandError(ExitCode::Interrupted, "interrupted; nothing written");

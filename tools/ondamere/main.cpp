@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "exit_status.h"
+#include "hosting/hosting_error.h"
 
 namespace ondamere::cli {
 namespace {
@@ -57,6 +58,9 @@ int main(int argc, char** argv) {
   } catch (const CommandError& e) {
     std::fprintf(stderr, "ondamere: %s\n", e.what());
     return static_cast<int>(e.code());
+  } catch (const ondamere::hosting::HostingError& e) {
+    std::fprintf(stderr, "ondamere: %s\n", e.what());
+    return static_cast<int>(e.failure() == ondamere::hosting::HostingFailure::Module ? ExitCode::Plugin : ExitCode::Setting);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "ondamere: out of memory\n");
   } catch (const std::exception& e) {

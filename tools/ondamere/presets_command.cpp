@@ -4,8 +4,9 @@
 #include "arguments.h"
 #include "atomic_file.h"
 #include "commands.h"
+#include "hosting/preset_catalogue.h"
+#include "hosting/setting_choice.h"
 #include "platform/settings_store.h"
-#include "preset_catalogue.h"
 #include "presets/parameter_set.h"
 #include "presets/preset_names.h"
 #include "presets/registry_access.h"
@@ -34,11 +35,11 @@ constexpr const char* kHelp =
 constexpr std::size_t kMaxPresetName = 22;
 
 void list() {
-  for (const CatalogueEntry& entry : presetCatalogue()) std::printf("%s\n", entry.shown.c_str());
+  for (const hosting::CatalogueEntry& entry : hosting::presetCatalogue()) std::printf("%s\n", entry.shown.c_str());
 }
 
 void show(const std::string& name) {
-  RecordBytes record = presetRecord(name);
+  hosting::RecordBytes record = hosting::presetRecord(name);
   ParameterSet params{};
   unpackRecord(ConstRecord(record), params);
   for (const ParamInfo& p : kParams) {
@@ -51,7 +52,7 @@ void show(const std::string& name) {
 }
 
 void exportRecord(const std::string& name, const std::string& path) {
-  RecordBytes record = presetRecord(name);
+  hosting::RecordBytes record = hosting::presetRecord(name);
   AtomicFile out(path);
   if (std::fwrite(record.data(), 1, record.size(), out.stream()) != record.size())
     throw CommandError(ExitCode::OutputImage, "cannot write " + path);
@@ -59,14 +60,14 @@ void exportRecord(const std::string& name, const std::string& path) {
 }
 
 void importRecord(const std::string& path, std::string name) {
-  RecordBytes record = readRecordFile(path);
+  hosting::RecordBytes record = hosting::readRecordFile(path);
   bool mark = !name.empty() && name.back() == '`';
   if (mark) name.pop_back();
   cleanPresetName(name);
   if (name.empty()) throw CommandError(ExitCode::Usage, "the preset name is empty");
   if (name.size() > kMaxPresetName)
     throw CommandError(ExitCode::Usage, "the preset name '" + name + "' is longer than 22 characters");
-  if (sameName(name, kLastUsed))
+  if (hosting::sameName(name, kLastUsed))
     throw CommandError(ExitCode::Usage, "\"Last Used\" is not a user preset; use `ondamere apply --record FILE`");
   if (mark) {
     record[kUserMarkByte] |= kUserMark;

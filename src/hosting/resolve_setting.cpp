@@ -1,7 +1,7 @@
-#include "preset_catalogue.h"
-#include "setting_choice.h"
+#include "hosting/preset_catalogue.h"
+#include "hosting/setting_choice.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 
 RecordBytes resolveSetting(const SettingRequest& request) {
   RecordBytes record = request.recordFile ? readRecordFile(*request.recordFile)
@@ -16,4 +16,4 @@ RecordBytes resolveSetting(const SettingRequest& request) {
   return record;
 }
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

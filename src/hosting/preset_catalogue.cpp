@@ -1,15 +1,15 @@
-#include "preset_catalogue.h"
+#include "hosting/preset_catalogue.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "exit_status.h"
+#include "hosting/hosting_error.h"
 #include "platform/resources.h"
 #include "presets/preset_library.h"
 #include "presets/preset_names.h"
 #include "presets/registry_access.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 bool sameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -51,13 +51,13 @@ CatalogueEntry findPreset(std::string_view name) {
     if (sameName(entry.shown, name)) return entry;
   for (const CatalogueEntry& entry : catalogue)
     if (sameName(entry.name, name)) return entry;
-  throw CommandError(ExitCode::Setting, "no preset is named '" + std::string(name) + "' (`ondamere presets` lists them)");
+  throw HostingError(HostingFailure::Setting, "no preset is named '" + std::string(name) + "' (`ondamere presets` lists them)");
 }
 
 RecordBytes presetRecord(std::string_view name) {
   CatalogueEntry entry = findPreset(name);
   if (!entry.valid)
-    throw CommandError(ExitCode::Setting, "the preset '" + entry.name + "' is not a valid record (shown as ?" +
+    throw HostingError(HostingFailure::Setting, "the preset '" + entry.name + "' is not a valid record (shown as ?" +
                                               entry.name + ")");
   return entry.record;
 }
@@ -71,4 +71,4 @@ RecordBytes settingThePluginLoads() {
   return record;
 }
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

@@ -1,5 +1,5 @@
 #pragma once
-// The setting that `apply` hands to the plug-in: a preset, a record file, and parameter changes
+// The setting that a host hands to the plug-in: a preset, a record file, and parameter changes
 // over either (or over the setting the plug-in would load by itself).
 #include <array>
 #include <cstdint>
@@ -11,15 +11,15 @@
 
 #include "presets/preset_record.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 
 using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 
 // (parameter index, value) pairs from "name=value,name=value". Values are decimal or 0x-hex and
-// must fit the parameter's storage width. Throws CommandError (ExitCode::Setting).
+// must fit the parameter's storage width. Throws HostingError (Setting).
 std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text);
 
-// Reads a 64-byte record file and checks it. Throws CommandError (ExitCode::Setting).
+// Reads a 64-byte record file and checks it. Throws HostingError (Setting).
 RecordBytes readRecordFile(const std::string& path);
 
 struct SettingRequest {
@@ -30,7 +30,7 @@ struct SettingRequest {
 };
 
 // The record to run with. Without a preset or record file the changes apply to the setting the
-// plug-in would load. Throws CommandError (ExitCode::Setting).
+// plug-in would load. Throws HostingError (Setting).
 RecordBytes resolveSetting(const SettingRequest& request);
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

@@ -1,5 +1,5 @@
 #pragma once
-// How the command hands a chosen setting to the plug-in, which always starts from "Last Used":
+// How a host hands a chosen setting to the plug-in, which always starts from "Last Used":
 // the chosen record is written as "Last Used" before the filter runs. After success the plug-in
 // has saved the applied setting there itself; after any failure or interruption the value the
 // store held before (or its absence) is put back.
@@ -10,17 +10,17 @@
 #include "platform/settings_store.h"
 #include "presets/preset_record.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 
 class LastUsedGuard {
  public:
-  // Takes a snapshot of "Last Used". Throws CommandError (ExitCode::Setting) when it cannot.
+  // Takes a snapshot of "Last Used". Throws HostingError (Setting) when it cannot.
   LastUsedGuard();
   ~LastUsedGuard();  // restores the snapshot unless kept
   LastUsedGuard(const LastUsedGuard&) = delete;
   LastUsedGuard& operator=(const LastUsedGuard&) = delete;
 
-  // Writes `record` as "Last Used". Throws CommandError (ExitCode::Setting) on failure.
+  // Writes `record` as "Last Used". Throws HostingError (Setting) on failure.
   void install(ConstRecord record);
   // The run succeeded: keep what the store holds now.
   void keep() { kept_ = true; }
@@ -32,4 +32,4 @@ class LastUsedGuard {
   bool kept_ = false;
 };
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

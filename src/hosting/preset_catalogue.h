@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "setting_choice.h"
+#include "hosting/setting_choice.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 
 struct CatalogueEntry {
   std::string shown;  // the text of the box: "#Mine", ">Last Used", "?Broken", "Pond"
@@ -24,14 +24,14 @@ std::vector<CatalogueEntry> presetCatalogue();
 bool sameName(std::string_view a, std::string_view b);
 
 // The entry a name stands for: the box text or the bare name, without regard to case; the first
-// match in the box's order. Throws CommandError (ExitCode::Setting) when there is none.
+// match in the box's order. Throws HostingError (Setting) when there is none.
 CatalogueEntry findPreset(std::string_view name);
 
-// The record of a named preset; throws CommandError (ExitCode::Setting) when it is unknown or
+// The record of a named preset; throws HostingError (Setting) when it is unknown or
 // invalid.
 RecordBytes presetRecord(std::string_view name);
 
 // The setting the plug-in starts from when nothing is chosen.
 RecordBytes settingThePluginLoads();
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

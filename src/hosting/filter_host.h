@@ -1,5 +1,5 @@
 #pragma once
-// Drives a plug-in's entry through the host protocol with the command's own parameter block and
+// Drives a plug-in's entry through the host protocol with our own parameter block and
 // procedures, as an image editor does for a repeated filter: prepare, start, continue while the
 // plug-in asks for data, finish. The plug-in's requests for rectangles and planes are honoured.
 #include <array>
@@ -8,9 +8,9 @@
 
 #include "host/host_types.h"
 #include "host/plugin_entry.h"
-#include "image.h"
+#include "hosting/image.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
@@ -32,4 +32,4 @@ struct FilterOutcome {
 
 FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job);
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

@@ -1,4 +1,4 @@
-#include "filter_host.h"
+#include "hosting/filter_host.h"
 
 #include <chrono>
 
@@ -7,7 +7,7 @@
 
 #include "host/filter_record.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 namespace {
 
 // The procedures are plain functions; they reach the job of the running filter through this.
@@ -202,4 +202,4 @@ FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job) {
   return outcome;
 }
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

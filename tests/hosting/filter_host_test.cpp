@@ -1,14 +1,14 @@
-// The command's host side against small in-process plug-ins: rectangles and planes as requested,
+// The host side against small in-process plug-ins: rectangles and planes as requested,
 // the parameter block it fills, abort and progress, and requests it refuses.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "filter_host.h"
+#include "hosting/filter_host.h"
 #include "host/filter_record.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 namespace {
 
 using host::FilterRecord;
@@ -236,4 +236,4 @@ TEST(FilterHost, AStartFailureIsTheOutcome) {
 }
 
 }  // namespace
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

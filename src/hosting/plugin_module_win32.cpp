@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "exit_status.h"
-#include "plugin_module.h"
+#include "hosting/hosting_error.h"
+#include "hosting/plugin_module.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 namespace {
 
 std::string systemMessage(DWORD error) {
@@ -26,9 +26,9 @@ std::string systemMessage(DWORD error) {
 PluginModule::PluginModule(const std::string& path) : path_(path) {
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES)
-    throw CommandError(ExitCode::Plugin, "cannot find the plug-in module " + path + ": " + systemMessage(GetLastError()));
+    throw HostingError(HostingFailure::Module, "cannot find the plug-in module " + path + ": " + systemMessage(GetLastError()));
   if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-    throw CommandError(ExitCode::Plugin, path + " is not a plug-in module (not a file)");
+    throw HostingError(HostingFailure::Module, path + " is not a plug-in module (not a file)");
   // LoadLibrary looks a relative name up in the program's and the system's folders first; the
   // file meant is the one the name gives from here.
   char full[MAX_PATH];
@@ -39,11 +39,11 @@ PluginModule::PluginModule(const std::string& path) : path_(path) {
   HMODULE module = LoadLibraryA(file.c_str());
   DWORD error = GetLastError();
   SetErrorMode(previous);
-  if (!module) throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: " + systemMessage(error));
+  if (!module) throw HostingError(HostingFailure::Module, path + " is not a plug-in module: " + systemMessage(error));
   FARPROC symbol = GetProcAddress(module, host::kEntryName);
   if (!symbol) {
     FreeLibrary(module);
-    throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: it exports no " + host::kEntryName);
+    throw HostingError(HostingFailure::Module, path + " is not a plug-in module: it exports no " + host::kEntryName);
   }
   handle_ = module;
   entry_ = reinterpret_cast<host::PluginEntry>(reinterpret_cast<void*>(symbol));
@@ -60,4 +60,4 @@ std::vector<std::string> pluginSearchPaths() {
   return {dir + ONDAMERE_PLUGIN_FILE};
 }
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

@@ -1,12 +1,12 @@
-#include "last_used_guard.h"
+#include "hosting/last_used_guard.h"
 
 #include <cstdio>
 
-#include "exit_status.h"
+#include "hosting/hosting_error.h"
 #include "platform/settings_store.h"
 #include "presets/registry_access.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 namespace {
 constexpr std::size_t kLargestValue = 1 << 16;
 }
@@ -17,7 +17,7 @@ LastUsedGuard::LastUsedGuard() {
   int status = platform::querySetting(kRegistryKey, kLastUsed, buffer, &length, &previousType_);
   if (status == platform::kSettingsNotFound) return;
   if (status != platform::kSettingsOk)
-    throw CommandError(ExitCode::Setting, "cannot read \"Last Used\" from the settings store (error " +
+    throw HostingError(HostingFailure::Setting, "cannot read \"Last Used\" from the settings store (error " +
                                               std::to_string(status) + ")");
   buffer.resize(length);
   previous_ = std::move(buffer);
@@ -35,8 +35,8 @@ LastUsedGuard::~LastUsedGuard() {
 void LastUsedGuard::install(ConstRecord record) {
   int status = platform::setSetting(kRegistryKey, kLastUsed, platform::SettingsType::Binary, record);
   if (status != platform::kSettingsOk)
-    throw CommandError(ExitCode::Setting, "cannot write \"Last Used\" to the settings store (error " +
+    throw HostingError(HostingFailure::Setting, "cannot write \"Last Used\" to the settings store (error " +
                                               std::to_string(status) + ")");
 }
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

@@ -1,4 +1,4 @@
-#include "setting_choice.h"
+#include "hosting/setting_choice.h"
 
 #include <cerrno>
 #include <charconv>
@@ -7,13 +7,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "exit_status.h"
+#include "hosting/hosting_error.h"
 #include "presets/parameter_set.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 namespace {
 
-[[noreturn]] void settingError(const std::string& message) { throw CommandError(ExitCode::Setting, message); }
+[[noreturn]] void settingError(const std::string& message) { throw HostingError(HostingFailure::Setting, message); }
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -73,4 +73,4 @@ RecordBytes readRecordFile(const std::string& path) {
   return record;
 }
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

@@ -6,11 +6,11 @@
 
 #include "host/plugin_entry.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 
 class PluginModule {
  public:
-  // Loads the module and looks up ENTRYPOINT. Throws CommandError (ExitCode::Plugin) when the
+  // Loads the module and looks up ENTRYPOINT. Throws HostingError (Module) when the
   // file is missing, is not a loadable module, or exports no ENTRYPOINT.
   explicit PluginModule(const std::string& path);
   ~PluginModule();
@@ -26,8 +26,8 @@ class PluginModule {
   host::PluginEntry entry_ = nullptr;
 };
 
-// Where the module is looked for when no path is given: beside the command (the build tree), then
+// Where the module is looked for when no path is given: beside the running program (the build tree), then
 // where an installation puts it. The first that exists wins.
 std::vector<std::string> pluginSearchPaths();
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting

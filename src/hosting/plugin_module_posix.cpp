@@ -6,28 +6,28 @@
 #include <cstring>
 #include <filesystem>
 
-#include "exit_status.h"
-#include "plugin_module.h"
+#include "hosting/hosting_error.h"
+#include "hosting/plugin_module.h"
 
-namespace ondamere::cli {
+namespace ondamere::hosting {
 
 PluginModule::PluginModule(const std::string& path) : path_(path) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0)
-    throw CommandError(ExitCode::Plugin, "cannot find the plug-in module " + path + ": " + std::strerror(errno));
-  if (!S_ISREG(info.st_mode)) throw CommandError(ExitCode::Plugin, path + " is not a plug-in module (not a file)");
+    throw HostingError(HostingFailure::Module, "cannot find the plug-in module " + path + ": " + std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) throw HostingError(HostingFailure::Module, path + " is not a plug-in module (not a file)");
   // dlopen looks a name without a slash up in the library path; the file meant is the one here.
   const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   ::dlerror();
   handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) {
     const char* why = ::dlerror();
-    throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: " + (why ? why : "cannot be loaded"));
+    throw HostingError(HostingFailure::Module, path + " is not a plug-in module: " + (why ? why : "cannot be loaded"));
   }
   void* symbol = ::dlsym(handle_, host::kEntryName);
   if (!symbol) {
     ::dlclose(handle_);
-    throw CommandError(ExitCode::Plugin, path + " is not a plug-in module: it exports no " + host::kEntryName);
+    throw HostingError(HostingFailure::Module, path + " is not a plug-in module: it exports no " + host::kEntryName);
   }
   entry_ = reinterpret_cast<host::PluginEntry>(symbol);
 }
@@ -43,4 +43,4 @@ std::vector<std::string> pluginSearchPaths() {
           (dir / ONDAMERE_PLUGIN_INSTALL_DIR / ONDAMERE_PLUGIN_FILE).lexically_normal().string()};
 }
 
-}  // namespace ondamere::cli
+}  // namespace ondamere::hosting
