@@ -6,6 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <memory>
@@ -64,6 +65,9 @@ struct Font {
     if (FT_Load_Char(face, c, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) return *slot;
     const FT_GlyphSlot g = face->glyph;
     slot->advance = std::int32_t((g->advance.x + 32) >> 6);
+    // The minus sign takes no more than its ink (3 pixels), as in a bitmap dialog font, so that a
+    // sign and two 6-pixel digits fit the sliders' 15-pixel number areas.
+    if (c == '-') slot->advance = std::min(slot->advance, std::int32_t(g->bitmap_left + g->bitmap.width));
     slot->left = g->bitmap_left;
     slot->top = g->bitmap_top;
     slot->width = std::int32_t(g->bitmap.width);
