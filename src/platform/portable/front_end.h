@@ -40,6 +40,8 @@ FrontEnd& frontEnd();
 void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> maker);
 
 // Input as a front end delivers it, in client pixels of the root view (front_end.h of window.h).
+// `keys` is the mouse message's wParam (the buttons held after the event, Shift, Ctrl); a second
+// press that completes a double-click is delivered as the double-click message (double_click.h).
 void injectMouse(std::uint32_t message, Point position, WParam keys);
 void injectWheel(std::int32_t delta, Point position, WParam keys);
 void injectKey(WParam virtualKey);

@@ -7,8 +7,9 @@
 // Script, one step a line ('#' starts a comment; positions are client pixels of the root view;
 // BUTTON is left, right or middle; mouse steps may end with the held keys shift and ctrl):
 //   move X Y              press BUTTON X Y      release BUTTON X Y
-//   click BUTTON X Y      (a press and a release)
-//   double BUTTON X Y     (the second press of a double-click)
+//   click BUTTON X Y      (a press and a release; a second click at the same place within
+//                         500 ms of script time is a double-click, as in a real window)
+//   double BUTTON X Y     (the double-click message itself, without the clicks before it)
 //   wheel DELTA X Y       key NAME (enter escape tab backspace delete up down left right home end f1)
 //   type TEXT             wait MILLISECONDS     shot NAME          screen WIDTH HEIGHT
 //   answer N              (the answer of the next message box; 1 (OK) otherwise)

@@ -12,6 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/portable/dialog_template_parser.h"
+#include "platform/portable/double_click.h"
 #include "platform/portable/front_end.h"
 #include "platform/portable/system_control_factory.h"
 #include "platform/portable/window_types.h"
@@ -545,8 +546,10 @@ void injectMouse(std::uint32_t message, Point position, WParam keys) {
   sendMessage(target, msg::setCursor, reinterpret_cast<WParam>(target),
               LParam(makeWParam(std::uint16_t(kHitClient), std::uint16_t(message))));
   if (!alive(target)) return;
+  static DoubleClicks doubleClicks;
+  const std::uint32_t delivered = doubleClicks.classify(message, target, screen, tickCount());
   const Point client = screenToClient(target, screen);
-  postMessage(target, message, keys, pointToLParam(client.x, client.y));
+  postMessage(target, delivered, keys, pointToLParam(client.x, client.y));
 }
 
 void injectWheel(std::int32_t delta, Point position, WParam keys) {

@@ -123,8 +123,8 @@ void InteractiveFrontEnd::handle(const SDL_Event& e) {
                                                                                                   : msg::middleButtonDown;
       buttons_ = down ? (buttons_ | b) : (buttons_ & ~b);
       mouse_ = {e.button.x, e.button.y};
-      // Down, up and double-click follow each other in the message numbers of every button.
-      const std::uint32_t message = down ? (e.button.clicks >= 2 ? base + 2 : base) : base + 1;
+      // The window system makes the double-clicks, with the system's time and distance.
+      const std::uint32_t message = down ? base : base + 1;
       injectMouse(message, mouse_, buttons_ | modifiers());
       break;
     }
