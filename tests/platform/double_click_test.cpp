@@ -45,6 +45,8 @@ TEST(DoubleClicks, SecondPressOfTheSameButtonNearbyAndInTime) {
   EXPECT_EQ(clicks.classify(msg::middleButtonDown, a, {5, 5}, 0x20u), msg::middleButtonDown);
   EXPECT_EQ(clicks.classify(msg::leftButtonDoubleClick, a, {5, 5}, 0x30u), msg::leftButtonDoubleClick);
   EXPECT_EQ(clicks.classify(msg::middleButtonDown, a, {5, 5}, 0x40u), msg::middleButtonDown);
+  clicks.forget(a);  // destroyed: another window may come at its address
+  EXPECT_EQ(clicks.classify(msg::middleButtonDown, a, {5, 5}, 0x50u), msg::middleButtonDown);
 }
 
 std::vector<Message> mouse;

@@ -5,38 +5,15 @@
 // which writes tests/ui/golden/*.png: look at every picture before committing them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "demo_dialog.h"
 #include "platform/headless_session.h"
-#include "platform/portable/bitmap_file.h"
+#include "golden.h"
 
 namespace ondamere::test {
 namespace {
-
-std::string goldenDirectory() { return std::string(ONDAMERE_UI_TEST_DIR) + "/golden"; }
-
-// Compares the picture with its golden, or with ONDAMERE_UPDATE_GOLDENS set replaces the golden.
-void expectGolden(const std::string& shotDirectory, const std::string& name) {
-  const std::string shot = shotDirectory + "/" + name + ".png";
-  const std::string golden = goldenDirectory() + "/" + name + ".png";
-  if (std::getenv("ONDAMERE_UPDATE_GOLDENS")) {
-    std::filesystem::create_directories(goldenDirectory());
-    std::filesystem::copy_file(shot, golden, std::filesystem::copy_options::overwrite_existing);
-    return;
-  }
-  const auto actual = platform::readPng(shot);
-  const auto expected = platform::readPng(golden);
-  ASSERT_TRUE(actual) << shot;
-  ASSERT_TRUE(expected) << golden;
-  ASSERT_EQ(actual->width, expected->width) << name;
-  ASSERT_EQ(actual->height, expected->height) << name;
-  int differing = 0;
-  for (std::size_t i = 0; i < actual->pixels.size(); ++i) differing += actual->pixels[i] != expected->pixels[i];
-  EXPECT_EQ(differing, 0) << name << ": pixels differ from " << golden;
-}
 
 TEST(DemoDialog, ScriptedRunMatchesItsPictures) {
   const std::string dir = ::testing::TempDir() + "/demo-shots";

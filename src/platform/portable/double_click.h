@@ -20,6 +20,10 @@ class DoubleClicks {
   // The message to deliver for a mouse message at `screen` (screen pixels) and `time` (tick count):
   // a press becomes the double-click message when it completes a double-click; anything else stays.
   std::uint32_t classify(std::uint32_t message, const Window* target, Point screen, std::uint32_t time);
+  // A destroyed window's press starts nothing (its address may come back with another window).
+  void forget(const Window* window) {
+    if (window == window_) press_ = 0;
+  }
 
  private:
   std::uint32_t press_ = 0;  // the first press of a possible double-click; 0: none

@@ -41,6 +41,7 @@ struct State {
   Window* focus = nullptr;
   Window* capture = nullptr;
   std::uint64_t nextOrder = 0;
+  DoubleClicks doubleClicks;
 };
 
 State& state() {
@@ -319,6 +320,7 @@ void destroyWindow(Window* window) {
   for (Window* c : std::vector<Window*>(window->children)) destroyWindow(c);
   if (s.focus == window) s.focus = nullptr;
   if (s.capture == window) s.capture = nullptr;
+  s.doubleClicks.forget(window);
   std::erase_if(s.queue, [&](const Message& m) { return m.window == window; });
   std::erase_if(s.timers, [&](const Timer& t) { return t.window == window; });
   if (window->parent) std::erase(window->parent->children, window);
@@ -546,8 +548,7 @@ void injectMouse(std::uint32_t message, Point position, WParam keys) {
   sendMessage(target, msg::setCursor, reinterpret_cast<WParam>(target),
               LParam(makeWParam(std::uint16_t(kHitClient), std::uint16_t(message))));
   if (!alive(target)) return;
-  static DoubleClicks doubleClicks;
-  const std::uint32_t delivered = doubleClicks.classify(message, target, screen, tickCount());
+  const std::uint32_t delivered = state().doubleClicks.classify(message, target, screen, tickCount());
   const Point client = screenToClient(target, screen);
   postMessage(target, delivered, keys, pointToLParam(client.x, client.y));
 }

@@ -21,6 +21,7 @@ using platform::Window;
 
 constexpr std::uint32_t kKnob = 121;
 constexpr std::int32_t kSliderCommand = 2000;
+constexpr std::int32_t kLinkCommand = 1029;
 
 struct Gallery {
   UiSurface surface;
@@ -43,7 +44,7 @@ void createControls(UiSurface& s, Gallery& g) {
              "The two-knob brightness slider", kSliderCommand);
   new BitmapButton(s, rectFromSize(190, 16, 0, 0), 202, 202, 1, "The same image twice");
   new BitmapButton(s, rectFromSize(244, 26, 0, 0), 200, 201, 191, "Two images");
-  g.link = new LinkLabel(s, {176, 80}, "Visit the home page", 1029, "A link");
+  g.link = new LinkLabel(s, {176, 80}, "Visit the home page", kLinkCommand, "A link");
   auto* box = new DiagramBox(s, rectFromSize(176, 100, 110, 34), "A diagram box");
   box->inputEnabled = 1;
 }
@@ -77,6 +78,7 @@ std::intptr_t galleryProc(Window* window, std::uint32_t message, WParam wParam, 
       return 0;
     case kCommandMessage:
       g.run.commands.push_back(std::int32_t(wParam));
+      if (wParam == kLinkCommand) platform::invalidate(window, nullptr);  // shows the visited colour
       return 0;
     case platform::msg::command:
       if (platform::lowWord(wParam) == platform::kIdOk || platform::lowWord(wParam) == platform::kIdCancel) {

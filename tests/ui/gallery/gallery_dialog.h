@@ -8,7 +8,8 @@
 //   (40, 182)  100-pixel slider (flags 4), "Intensity"
 //   (40, 222)  two-knob brightness slider (flags 134), "Brightness"
 //   (190, 16)  button with the same image twice (command 1); (244, 26) two images (command 191)
-//   (176, 80)  the link (command 1029); (176, 100, 110, 34) a diagram box with input on
+//   (176, 80)  the link (command 1029, after which the gallery repaints); (176, 100, 110, 34) a
+//              diagram box with input on
 // The sliders post 2000. Status line (8, 246, 292, 260).
 #include <cstdint>
 #include <vector>
