@@ -11,14 +11,16 @@ std::array<BitmapCacheEntry, kBitmapCacheSize>& cache() {
 const std::array<BitmapCacheEntry, kBitmapCacheSize>& bitmapCache() { return cache(); }
 
 SkinBitmap::SkinBitmap(platform::Module* instance, platform::Canvas* referenceDC, std::uint32_t id) {
-  for (BitmapCacheEntry& e : cache()) {
+  auto& entries = cache();
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    BitmapCacheEntry& e = entries[i];
     if (e.count > 0 && e.id == id) {
       ++e.count;
       width = e.width;
       height = e.height;
       dc = e.dc;
       image = e.image;
-      cached_ = true;
+      cacheIndex_ = std::int32_t(i);
       return;
     }
   }
@@ -34,31 +36,27 @@ SkinBitmap::SkinBitmap(platform::Module* instance, platform::Canvas* referenceDC
     image = platform::createImage(referenceDC, width, height);  // null for a height of 0
   }
   if (dc) platform::selectImage(dc, image);
-  for (BitmapCacheEntry& e : cache()) {
-    if (e.count == 0) {
-      e = {id, 1, dc, image, width, height};
-      cached_ = true;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].count == 0) {
+      entries[i] = {id, 1, dc, image, width, height};
+      cacheIndex_ = std::int32_t(i);
       return;
     }
   }
 }
 
 SkinBitmap::~SkinBitmap() {
-  if (!cached_) {
+  if (cacheIndex_ < 0) {
     // A full cache kept this image outside it: it is this object's alone.
     platform::deleteCanvas(dc);
     platform::deleteImage(image);
     return;
   }
-  for (BitmapCacheEntry& e : cache()) {
-    if (e.count > 0 && e.dc == dc) {
-      if (--e.count == 0) {
-        platform::deleteCanvas(e.dc);
-        platform::deleteImage(e.image);
-        e = {};
-      }
-      return;
-    }
+  BitmapCacheEntry& e = cache()[std::size_t(cacheIndex_)];
+  if (e.count > 0 && --e.count == 0) {
+    platform::deleteCanvas(e.dc);
+    platform::deleteImage(e.image);
+    e = {};
   }
 }
 

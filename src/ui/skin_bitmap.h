@@ -25,7 +25,9 @@ class SkinBitmap {
   platform::Image* image = nullptr;
 
  private:
-  bool cached_ = false;
+  // The cache entry this object counts in, or -1 when its image is its own (a full cache). Kept
+  // rather than found again by canvas: objects without a canvas would all match.
+  std::int32_t cacheIndex_ = -1;
 };
 
 struct BitmapCacheEntry {

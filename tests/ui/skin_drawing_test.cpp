@@ -6,6 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/module.h"
+#include "platform/portable/canvas_failure.h"
 #include "ui/skin_bitmap.h"
 #include "ui/skin_drawing.h"
 
@@ -75,6 +76,31 @@ TEST(SkinBitmap, SameIdentifierSharesOneImageUntilBothAreReleased) {
   EXPECT_EQ(platform::getPixel(second->dc, 4, 4), platform::getPixel(second->dc, 4, 4));  // still usable
   delete second;
   EXPECT_EQ(entryOf(121), nullptr);
+}
+
+TEST(SkinBitmap, ReleasingOneBitmapWithoutACanvasLeavesTheOthersCount) {
+  // Two different images whose memory canvases could not be made: both have no canvas, so the
+  // entry to release must be the object's own, not the first without a canvas.
+  auto countOf = [](std::uint32_t id) {
+    for (const BitmapCacheEntry& e : bitmapCache())
+      if (e.id == id && e.count > 0) return e.count;
+    return 0;
+  };
+  platform::setMemoryCanvasFailure(true);
+  auto* first = new SkinBitmap(platform::thisModule(), nullptr, 0x00050005);
+  auto* second = new SkinBitmap(platform::thisModule(), nullptr, 0x00060006);
+  auto* again = new SkinBitmap(platform::thisModule(), nullptr, 0x00060006);
+  platform::setMemoryCanvasFailure(false);
+  EXPECT_EQ(first->dc, nullptr);
+  EXPECT_EQ(second->dc, nullptr);
+  delete second;
+  EXPECT_EQ(countOf(0x00050005), 1);
+  EXPECT_EQ(countOf(0x00060006), 1);
+  delete again;
+  EXPECT_EQ(countOf(0x00050005), 1);
+  EXPECT_EQ(countOf(0x00060006), 0);
+  delete first;
+  EXPECT_EQ(countOf(0x00050005), 0);
 }
 
 TEST(SkinBitmap, MissingResourcesBecomeBlankImagesOfTheEncodedSize) {

@@ -1,11 +1,12 @@
 // Portable canvases and images: every operation works on colours in memory.
 // Implements: windowCanvas/releaseCanvas (with window_system.cpp), createMemoryCanvas, deleteCanvas,
 // createImage, loadBitmap, deleteImage, imageSize, selectImage, setImageRows, getPixel, setPixel,
-// copyRect, drawRectangle, setTextColor, setBackgroundMode.
+// copyRect, drawRectangle, setTextColor, setBackgroundMode; for tests setMemoryCanvasFailure.
 #include <algorithm>
 #include <vector>
 
 #include "platform/portable/bitmap_file.h"
+#include "platform/portable/canvas_failure.h"
 #include "platform/portable/graphics_types.h"
 #include "platform/resources.h"
 
@@ -22,7 +23,12 @@ void touched(Canvas* canvas) {
 std::uint64_t screenGeneration() { return generation; }
 void noteScreenChanged() { ++generation; }
 
-Canvas* createMemoryCanvas(Canvas*) { return new Canvas; }
+namespace {
+bool failMemoryCanvases = false;
+}  // namespace
+void setMemoryCanvasFailure(bool on) { failMemoryCanvases = on; }
+
+Canvas* createMemoryCanvas(Canvas*) { return failMemoryCanvases ? nullptr : new Canvas; }
 void deleteCanvas(Canvas* canvas) { delete canvas; }
 
 Image* createImage(Canvas*, std::int32_t width, std::int32_t height) {
