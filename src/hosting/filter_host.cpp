@@ -202,4 +202,13 @@ FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job) {
   return outcome;
 }
 
+std::string describeResult(host::OSErr result) {
+  switch (result) {
+    case host::kResultUnsupportedImage: return "the plug-in does not support this picture (result -1)";
+    case host::kResultOutOfMemory: return "the plug-in ran out of memory (result -108)";
+    case host::kResultCancelled: return "the plug-in cancelled the filter (result -128)";
+    default: return "the plug-in failed with result " + std::to_string(result);
+  }
+}
+
 }  // namespace ondamere::hosting

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "host/host_types.h"
 #include "host/plugin_entry.h"
@@ -31,5 +32,8 @@ struct FilterOutcome {
 };
 
 FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job);
+
+// A plug-in's failing result in words: "the plug-in ran out of memory (result -108)".
+std::string describeResult(host::OSErr result);
 
 }  // namespace ondamere::hosting

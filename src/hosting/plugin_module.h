@@ -30,4 +30,8 @@ class PluginModule {
 // where an installation puts it. The first that exists wins.
 std::vector<std::string> pluginSearchPaths();
 
+// The first of pluginSearchPaths() that exists. Throws HostingError (Module) naming the places
+// looked at, followed by `hint`.
+std::string findModule(const std::string& hint);
+
 }  // namespace ondamere::hosting

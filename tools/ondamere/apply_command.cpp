@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <sys/stat.h>
 
 #include "arguments.h"
 #include "colour.h"
@@ -125,28 +124,16 @@ std::optional<ApplyOptions> parse(std::vector<std::string> words) {
 }
 
 std::string findPlugin(const std::optional<std::string>& given) {
-  if (given) return *given;
-  std::vector<std::string> candidates = hosting::pluginSearchPaths();
-  struct stat info {};
-  for (const std::string& path : candidates)
-    if (::stat(path.c_str(), &info) == 0) return path;
-  std::string looked;
-  for (const std::string& path : candidates) looked += (looked.empty() ? "" : ", ") + path;
-  throw CommandError(ExitCode::Plugin, "cannot find the plug-in module " ONDAMERE_PLUGIN_FILE " (looked at " + looked +
-                                           "); name it with --plugin PATH");
+  return given ? *given : hosting::findModule("; name it with --plugin PATH");
 }
 
 [[noreturn]] void pluginFailed(host::OSErr result) {
+  std::string text = hosting::describeResult(result);
   switch (result) {
-    case host::kResultUnsupportedImage:
-      throw CommandError(ExitCode::UnsupportedImage, "the plug-in does not support this picture (result -1)");
-    case host::kResultOutOfMemory:
-      throw CommandError(ExitCode::OutOfMemory, "the plug-in ran out of memory (result -108); nothing written");
-    case host::kResultCancelled:
-      throw CommandError(ExitCode::Cancelled, "the plug-in cancelled the filter (result -128); nothing written");
-    default:
-      throw CommandError(ExitCode::PluginFailed,
-                         "the plug-in failed with result " + std::to_string(result) + "; nothing written");
+    case host::kResultUnsupportedImage: throw CommandError(ExitCode::UnsupportedImage, text);
+    case host::kResultOutOfMemory: throw CommandError(ExitCode::OutOfMemory, text + "; nothing written");
+    case host::kResultCancelled: throw CommandError(ExitCode::Cancelled, text + "; nothing written");
+    default: throw CommandError(ExitCode::PluginFailed, text + "; nothing written");
   }
 }
 

@@ -1,22 +1,15 @@
 #include "progress_bar.h"
 
-#include <algorithm>
-
 namespace ondamere::cli {
 
 void ProgressBar::report(std::int32_t done, std::int32_t total) {
-  if (total <= 0) return;
-  if (done < lastDone_) ++sweep_;  // the next sweep starts from the top again
-  lastDone_ = done;
-  double within = std::clamp(static_cast<double>(done) / total, 0.0, 1.0);
-  double overall = std::min(1.0, (std::min(sweep_, sweeps_ - 1) + within) / sweeps_);
-  fraction_ = std::max(fraction_, overall);
+  share_.report(done, total);
   draw();
 }
 
 void ProgressBar::draw() {
   if (!out_) return;
-  int percent = static_cast<int>(fraction_ * 100.0);
+  int percent = static_cast<int>(share_.fraction() * 100.0);
   if (percent == drawnPercent_) return;
   drawnPercent_ = percent;
   constexpr int kCells = 40;
