@@ -1,0 +1,108 @@
+#include "procedure.h"
+
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <new>
+
+#include "drawable_pixels.h"
+#include "hosting/filter_host.h"
+#include "hosting/hosting_error.h"
+#include "hosting/last_used_guard.h"
+#include "hosting/plugin_module.h"
+#include "hosting/preset_catalogue.h"
+#include "hosting/progress_share.h"
+#include "hosting/setting_choice.h"
+
+namespace ondamere::gimp {
+namespace {
+
+bool isPreset(const std::string& name) {
+  try {
+    hosting::findPreset(name);
+    return true;
+  } catch (const hosting::HostingError&) {
+    return false;
+  }
+}
+
+bool isFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A preset by the name the preset box shows; failing that, a record file.
+hosting::SettingRequest chooseSetting(const ProcedureCall& call) {
+  hosting::SettingRequest request;
+  if (call.mode == GIMP_RUN_WITH_LAST_VALS) return request;  // the repeated filter: "Last Used"
+  if (!call.setting.empty()) {
+    if (!isPreset(call.setting) && isFile(call.setting)) request.recordFile = call.setting;
+    else request.preset = call.setting;
+  }
+  request.changes = hosting::parseAssignments(call.changes);
+  return request;
+}
+
+hosting::Rgb contextColour(gboolean (*get)(GimpRGB*)) {
+  GimpRGB colour{};
+  get(&colour);
+  hosting::Rgb rgb{};
+  gimp_rgb_get_uchar(&colour, &rgb[0], &rgb[1], &rgb[2]);
+  return rgb;
+}
+
+ProcedureOutcome failed(const std::string& why) {
+  return {GIMP_PDB_EXECUTION_ERROR, "Ondamere: " + why + "; the image is unchanged"};
+}
+
+ProcedureOutcome filter(const ProcedureCall& call) {
+  DrawablePixels pixels(call.image, call.drawable);
+  if (!pixels.any()) return {};  // the selection lies beside the layer
+  const hosting::SettingRequest request = chooseSetting(call);
+  hosting::PluginModule module(hosting::findModule(""));
+  hosting::LastUsedGuard lastUsed;
+  if (request.any()) lastUsed.install(hosting::resolveSetting(request));
+
+  gimp_progress_init("Ondamere");
+  hosting::ProgressShare share;
+  int shownPercent = 0;
+  hosting::FilterJob job;
+  job.source = &pixels.picture();
+  job.mask = pixels.mask();
+  job.foreground = contextColour(gimp_context_get_foreground);
+  job.background = contextColour(gimp_context_get_background);
+  job.progress = [&](std::int32_t done, std::int32_t total) {
+    if (!share.report(done, total)) return;
+    int percent = static_cast<int>(share.fraction() * 100.0);
+    if (percent == shownPercent) return;
+    shownPercent = percent;
+    gimp_progress_update(share.fraction());
+  };
+  const hosting::FilterOutcome outcome = hosting::runFilter(module.entry(), job);
+  if (outcome.badRequest) return failed("the plug-in asked for data outside the picture");
+  if (outcome.result != host::kResultOk) {
+    ProcedureOutcome answer = failed(hosting::describeResult(outcome.result));
+    if (outcome.result == host::kResultCancelled) answer.status = GIMP_PDB_CANCEL;
+    return answer;
+  }
+  pixels.store(outcome.image);
+  lastUsed.keep();
+  gimp_progress_update(1.0);
+  return {};
+}
+
+}  // namespace
+
+ProcedureOutcome runProcedure(const ProcedureCall& call) {
+  try {
+    return filter(call);
+  } catch (const std::bad_alloc&) {
+    return failed("out of memory");
+  } catch (const std::exception& e) {
+    return failed(e.what());
+  }
+}
+
+}  // namespace ondamere::gimp
