@@ -8,7 +8,10 @@
 namespace ondamere {
 
 class ParameterControls;
-class PreviewWindow;
+class PreviewBuffers;
+namespace model {
+struct WaveField;
+}
 
 class DialogSide {
  public:
@@ -17,9 +20,12 @@ class DialogSide {
   // Offers a mouse message to the controls; true when one consumed it.
   virtual bool routeMouse(platform::Window* window, std::uint32_t message, platform::WParam wParam,
                           platform::LParam lParam) = 0;
-  virtual void repaintPreview(PreviewWindow& preview) = 0;
+  virtual void repaintPreview(PreviewBuffers& preview) = 0;
   // The controls that edit the parameters; null when there are none.
   virtual ParameterControls* parameterControls() = 0;
+  // A command (the wParam of the command message) that only asks for a render, which a running
+  // pass may drop since it renders the newest values anyway. Every other command stays queued.
+  virtual bool commandOnlyRenders(platform::WParam) { return false; }
 };
 
 class ProgressSink {
@@ -27,6 +33,13 @@ class ProgressSink {
   virtual ~ProgressSink() = default;
   // Advances the bar by one step of `total`; -1 erases it.
   virtual void progress(std::int32_t total) = 0;
+};
+
+// Draws the dialog's waveform diagrams from the waves of a pass the model has just prepared.
+class WaveDiagramSink {
+ public:
+  virtual ~WaveDiagramSink() = default;
+  virtual void drawWaveDiagrams(const model::WaveField& waves) = 0;
 };
 
 }  // namespace ondamere

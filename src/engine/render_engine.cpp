@@ -4,8 +4,9 @@
 
 #include "engine/dialog_side.h"
 #include "engine/final_pass.h"
-#include "engine/preview_window.h"
+#include "engine/preview_buffers.h"
 #include "host/filter_record.h"
+#include "platform/checkpoint.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "presets/preset_library.h"
@@ -38,16 +39,32 @@ RenderEngine::RenderEngine(PresetLibrary& lib, EngineModuleState& state) : libra
 RenderEngine::~RenderEngine() { library->engine = nullptr; }
 
 std::int16_t RenderEngine::renderPass() {
-  if (library->preview) return previewPass();
-  if (library->host) return finalPass();
+  // A popup's loop inside a pass may dispatch a render: the running pass restarts instead.
+  if (passRunning_) {
+    restartRequested_ = true;
+    return kResultOk;
+  }
+  passRunning_ = true;
+  struct Running {
+    bool& flag;
+    ~Running() { flag = false; }
+  } running{passRunning_};
+  if (PreviewBuffers* preview = library->preview) {
+    if (preview->suspended) return kResultOk;
+    const std::int16_t result = previewPass();
+    preview->rendering = false;
+    return result;
+  }
+  if (library->host && !library->ui) return finalPass();  // never while the dialog is open
   return kResultOk;
 }
 
 std::int16_t RenderEngine::previewPass() {
-  PreviewWindow& preview = *library->preview;
+  PreviewBuffers& preview = *library->preview;
   model::RippleModel& m = state_.model;
   model::PassFrame& f = frame;
   for (;;) {
+    restartRequested_ = false;
     if (library->progress) library->progress->progress(-1);
     DialogSide* dialog = library->ui;
     packFromControls(dialog ? dialog->parameterControls() : nullptr, recordOf(library->block), f.params,
@@ -69,13 +86,17 @@ std::int16_t RenderEngine::previewPass() {
     f.stepV = 1.0 / f.height;
     f.stepU = 1.0 / f.width;
     if (model::prepareModel(m, f) != 0) return kResultOutOfMemory;
+    if (library->ui && library->waveDiagrams) library->waveDiagrams->drawWaveDiagrams(m.setup.waves);
     const std::int32_t progressSteps = preview.imageHeight / 8;
+    preview.rendering = true;
 
     // At a checkpoint row: the bar advances and one pending mouse message is offered to the controls.
     auto interrupted = [&](bool advance) {
       if (!isCheckpoint(f.row, kPreviewCheckpoint)) return false;
       if (advance && library->progress) library->progress->progress(progressSteps);
-      return pollInput();
+      platform::passCheckpoint();
+      const bool input = pollInput();
+      return input || restartRequested_;
     };
 
     bool restart = false;
@@ -92,10 +113,13 @@ std::int16_t RenderEngine::previewPass() {
     for (f.row = 0; f.row < f.height && !restart; ++f.row) restart = interrupted(false);
     if (restart) {
       model::releaseRowCaches(m);
+      // The output now holds rows of an abandoned pass: the next pass must render, whatever it is.
+      std::memset(lastRendered.bytes.data(), 0xFF, kRecordSize);
       continue;
     }
 
     preview.displayReady = false;
+    preview.rendering = false;
     model::releaseRowCaches(m);
     dialog = library->ui;
     if (library->progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
@@ -111,16 +135,23 @@ std::int16_t RenderEngine::previewPass() {
   }
 }
 
+// At most one mouse message for the dialog itself is taken and offered to the controls; a message
+// for a child window (the preset box) stays queued, and so does every command except those that
+// only ask for a render, which this pass answers anyway.
 bool RenderEngine::pollInput() {
   DialogSide* dialog = library->ui;
   if (!dialog || !library->preview || !library->preview->sourceLoaded) return false;
   platform::Window* window = dialog->dialogWindow();
   platform::Message msg;
-  if (platform::peekMessage(msg, window, platform::msg::firstMouse, platform::msg::lastMouse, platform::Peek::Remove) &&
-      !platform::isChild(window, msg.window) && dialog->routeMouse(window, msg.message, msg.wParam, msg.lParam))
-    return true;
+  if (platform::peekMessage(msg, window, platform::msg::firstMouse, platform::msg::lastMouse, platform::Peek::Keep)) {
+    if (platform::isChild(window, msg.window)) return false;
+    platform::peekMessage(msg, window, platform::msg::firstMouse, platform::msg::lastMouse, platform::Peek::Remove);
+    if (dialog->routeMouse(window, msg.message, msg.wParam, msg.lParam)) return true;
+  }
   platform::Message command;
-  platform::peekMessage(command, window, kCommandMessage, kCommandMessage, platform::Peek::Remove);
+  if (platform::peekMessage(command, window, kCommandMessage, kCommandMessage, platform::Peek::Keep) &&
+      dialog->commandOnlyRenders(command.wParam))
+    platform::peekMessage(command, window, kCommandMessage, kCommandMessage, platform::Peek::Remove);
   return false;
 }
 

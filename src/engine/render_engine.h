@@ -57,6 +57,8 @@ class RenderEngine {
   void restoreHistorySlot();
 
   EngineModuleState& state_;
+  bool passRunning_ = false;
+  bool restartRequested_ = false;  // a render was asked for while the pass ran
 };
 
 }  // namespace ondamere

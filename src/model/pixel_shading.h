@@ -11,7 +11,7 @@
 //   4. releaseRowCaches when the pass ends, is interrupted or is abandoned.
 // The frame's v and u are running sums of the steps (v += stepV per row, u += stepU per pixel),
 // each rounded to a double; the engine produces them.
-// State across passes: the tone table and the records' diagram hashes.
+// State across passes: the tone table.
 #include <cstdint>
 #include <memory>
 

@@ -22,7 +22,6 @@ struct WaveRecord {
   double spiral = 0.0;
   double centreX = 0.0;
   double centreY = 0.0;
-  std::int32_t diagramHash = -1;  // kept across passes by the waveform diagrams
 };
 
 struct WaveSample {
@@ -51,7 +50,7 @@ struct HeightSample {
   WaveSample s2;
 };
 
-// Fills both records (all but diagramHash) and the shapes from the setting.
+// Fills both records and the shapes from the setting.
 void prepareWaves(const ParameterSet& params, WaveField& field);
 
 WaveSample evaluateWave(double v, double u, const WaveRecord& rec, std::int32_t shape);

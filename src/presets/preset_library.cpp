@@ -57,6 +57,7 @@ void PresetLibrary::create(host::FilterRecord* hostRecord, std::string_view key,
   preview = nullptr;
   progress = nullptr;
   ui = nullptr;
+  waveDiagrams = nullptr;
   presetBox = nullptr;
   host = hostRecord;
   channelCount = host ? host->planes : 0;

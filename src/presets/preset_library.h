@@ -27,8 +27,9 @@
 namespace ondamere {
 
 class RenderEngine;
-class PreviewWindow;
+class PreviewBuffers;
 class ProgressSink;
+class WaveDiagramSink;
 class DialogSide;
 class PresetBoxSide;
 namespace host {
@@ -77,9 +78,10 @@ class PresetLibrary {
 
   SettingsBlock block;
   RenderEngine* engine = nullptr;
-  PreviewWindow* preview = nullptr;
+  PreviewBuffers* preview = nullptr;
   ProgressSink* progress = nullptr;
   DialogSide* ui = nullptr;
+  WaveDiagramSink* waveDiagrams = nullptr;  // the dialog's diagrams, drawn after each pass is prepared
   host::FilterRecord* host = nullptr;
   std::int32_t channelCount = 0;
   PackingTable packingTable = kPackingTable;

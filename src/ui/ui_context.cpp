@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/preview_window.h"
+#include "engine/preview_buffers.h"
 #include "platform/clock.h"
 #include "platform/module.h"
 #include "platform/settings_store.h"
@@ -97,6 +97,9 @@ void UiContext::createCompose(platform::Window* window) {
 
 platform::Canvas* UiContext::beginPaint() {
   UiSurface& s = *surface;
+  // A paint inside another (a popup's loop during a pass started by a paint) must leave the outer
+  // paint's canvas and record as they were.
+  outerPaints_.push_back({s.paintDC, paintRecord});
   platform::sleepMilliseconds(50);
   platform::beginPaint(s.window, paintRecord);
   s.paintDC = platform::windowCanvas(s.window);
@@ -118,8 +121,13 @@ void UiContext::paintAll() {
 void UiContext::endPaint() {
   UiSurface& s = *surface;
   platform::releaseCanvas(s.window, s.paintDC);
-  s.paintDC = nullptr;
   platform::endPaint(s.window, paintRecord);
+  s.paintDC = nullptr;
+  if (!outerPaints_.empty()) {
+    s.paintDC = outerPaints_.back().canvas;
+    paintRecord = outerPaints_.back().record;
+    outerPaints_.pop_back();
+  }
 }
 
 bool UiContext::routeMouse(platform::Window* window, std::uint32_t message, platform::WParam wParam,
@@ -143,9 +151,14 @@ bool UiContext::routeMouse(platform::Window* window, std::uint32_t message, plat
   return consumed;
 }
 
-void UiContext::repaintPreview(PreviewWindow& preview) {
-  // The preview control is both a Control and the engine's PreviewWindow.
+void UiContext::repaintPreview(PreviewBuffers& preview) {
+  // The preview window is both a Control and the engine's PreviewBuffers.
   if (auto* control = dynamic_cast<Control*>(&preview)) repaintControl(*control);
+}
+
+bool UiContext::commandOnlyRenders(platform::WParam command) {
+  // The main dialog's sliders and toggles (2000, 2001) and waveshape selectors (300, 302).
+  return command == 2000 || command == 2001 || command == 300 || command == 302;
 }
 
 std::int32_t UiContext::getValue(int index) {

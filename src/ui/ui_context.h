@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/dialog_side.h"
 #include "platform/geometry.h"
@@ -49,8 +50,9 @@ class UiContext : public DialogSide, public ParameterControls {
 
   // What the render engine and the record codec use.
   platform::Window* dialogWindow() override { return surface->window; }
-  void repaintPreview(PreviewWindow& preview) override;
+  void repaintPreview(PreviewBuffers& preview) override;
   ParameterControls* parameterControls() override { return this; }
+  bool commandOnlyRenders(platform::WParam command) override;
   std::int32_t getValue(int index) override;
   void setValue(int index, std::int32_t value) override;
 
@@ -62,6 +64,12 @@ class UiContext : public DialogSide, public ParameterControls {
 
  private:
   void releaseCompose();
+
+  struct OuterPaint {
+    platform::Canvas* canvas;
+    platform::PaintRecord record;
+  };
+  std::vector<OuterPaint> outerPaints_;  // paints this one is nested in, innermost last
 };
 
 }  // namespace ondamere

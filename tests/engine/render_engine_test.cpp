@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/dialog_side.h"
-#include "engine/preview_window.h"
+#include "engine/preview_buffers.h"
 #include "host/filter_record.h"
 #include "model_driver.h"
 #include "platform/dialog_template.h"
@@ -44,10 +46,15 @@ class FakeDialog : public DialogSide {
     ++routed;
     if (message != platform::msg::leftButtonDown) return false;
     controls.values[wave1Frequency] += 1;
+    if (whilePressed) whilePressed();
     return true;
   }
-  void repaintPreview(PreviewWindow&) override { ++repaints; }
+  void repaintPreview(PreviewBuffers&) override { ++repaints; }
   ParameterControls* parameterControls() override { return &controls; }
+  // As the main dialog: sliders and toggles, and the waveshape selectors' left button.
+  bool commandOnlyRenders(platform::WParam c) override { return c == 2000 || c == 2001 || c == 300 || c == 302; }
+
+  std::function<void()> whilePressed;  // what else a consumed press does (a popup's loop, say)
 
   platform::Window* window = nullptr;
   FakeControls controls;
@@ -67,7 +74,7 @@ class FakeProgress : public ProgressSink {
 };
 
 // A preview of w x h pixels with its own buffers.
-struct FakePreview : PreviewWindow {
+struct FakePreview : PreviewBuffers {
   FakePreview(int w, int h) : src(model::testing::syntheticImage(w, h, 3)), out(src) {
     source = src.pixels.data();
     output = out.pixels.data();
@@ -161,23 +168,121 @@ TEST(RenderEngine, ConsumedInputRestartsWithTheNewSetting) {
   EXPECT_EQ(fx.engine->historyTop, 1) << "only the completed pass is recorded";
 }
 
-TEST(RenderEngine, UnconsumedAndChildInputIsDroppedWithOneCommand) {
+TEST(RenderEngine, ChildInputStaysQueuedAndUnconsumedInputIsDropped) {
   Fixture fx(12, 40);
+  platform::postMessage(fx.dialog.window, platform::msg::mouseMove, 0, 0);  // nobody consumes it
   platform::Window* child = platform::dialogItem(fx.dialog.window, 1033);
   ASSERT_NE(child, nullptr);
-  platform::postMessage(child, platform::msg::leftButtonDown, 0, 0);              // for the preset box
-  platform::postMessage(fx.dialog.window, platform::msg::mouseMove, 0, 0);        // nobody consumes it
-  for (platform::WParam command = 2000; command < 2008; ++command)
-    platform::postMessage(fx.dialog.window, 0x500, command, 0);
+  platform::postMessage(child, platform::msg::leftButtonDown, 0, 0);  // for the preset box
+  platform::postMessage(fx.dialog.window, platform::msg::leftButtonDown, 0, 0);  // behind it: waits too
   ASSERT_EQ(fx.engine->renderPass(), 0);
   EXPECT_EQ(fx.progress.erased, 1) << "no restart";
-  EXPECT_EQ(fx.dialog.routed, 1) << "the child's message is not offered to the controls";
-  // Six checkpoint polls (rows 15 and 31 of three sweeps), each dropping one pending command.
+  EXPECT_EQ(fx.dialog.routed, 1) << "only the move was offered to the controls";
   platform::Message left;
-  EXPECT_TRUE(platform::peekMessage(left, fx.dialog.window, 0x500, 0x500, platform::Peek::Remove));
-  EXPECT_EQ(left.wParam, 2006u);
-  EXPECT_TRUE(platform::peekMessage(left, fx.dialog.window, 0x500, 0x500, platform::Peek::Remove));
-  EXPECT_FALSE(platform::peekMessage(left, fx.dialog.window, 0x500, 0x500, platform::Peek::Remove));
+  ASSERT_TRUE(platform::peekMessage(left, nullptr, 0, 0, platform::Peek::Remove));
+  EXPECT_EQ(left.window, child);
+  ASSERT_TRUE(platform::peekMessage(left, nullptr, 0, 0, platform::Peek::Remove));
+  EXPECT_EQ(left.message, platform::msg::leftButtonDown);
+  EXPECT_FALSE(platform::peekMessage(left, nullptr, 0, 0, platform::Peek::Remove));
+}
+
+// A pass drops only commands that ask for nothing but a render; OK, Cancel, undo, redo, the random
+// generators, the waveshape right button, the link and the colour selector stay queued.
+TEST(RenderEngine, APassKeepsEveryCommandButTheRenderOnlyOnes) {
+  const struct {
+    platform::WParam command;
+    bool kept;
+  } table[] = {{1, true},    {2, true},    {191, true},  {192, true},  {196, true},   {197, true},
+               {198, true},  {301, true},  {303, true},  {1029, true}, {2016, true},  {215, true},
+               {2000, false}, {2001, false}, {300, false}, {302, false}};
+  for (const auto& row : table) {
+    Fixture fx(12, 40);
+    platform::postMessage(fx.dialog.window, 0x500, row.command, 0);
+    ASSERT_EQ(fx.engine->renderPass(), 0);
+    platform::Message left;
+    EXPECT_EQ(platform::peekMessage(left, fx.dialog.window, 0x500, 0x500, platform::Peek::Remove), row.kept)
+        << "command " << row.command;
+  }
+}
+
+TEST(RenderEngine, ASuspendedPreviewRendersNothing) {
+  Fixture fx(12, 40);
+  fx.preview.suspended = true;
+  const auto before = fx.preview.out.pixels;
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.preview.out.pixels, before);
+  EXPECT_EQ(fx.engine->historyTop, 0);
+  EXPECT_EQ(fx.preview.renderStart, 0u);
+  EXPECT_EQ(fx.progress.erased, 0);
+}
+
+TEST(RenderEngine, NoFinalPassWhileTheDialogIsOpen) {
+  Fixture fx(12, 40);
+  fx.library.preview = nullptr;  // the host block has no buffers: a final pass would fail
+  EXPECT_EQ(fx.engine->renderPass(), 0);
+}
+
+// The pass is abandoned for a press that brings the setting back to the one last rendered: the
+// restarted pass still renders, so no abandoned row stays in the output.
+TEST(RenderEngine, ARestartBackToTheLastSettingStillRenders) {
+  Fixture fx(12, 40);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  const auto finished = fx.preview.out.pixels;
+  fx.dialog.controls.values[wave1Frequency] -= 1;
+  platform::postMessage(fx.dialog.window, platform::msg::leftButtonDown, 0, 0);  // adds 1 back
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.progress.erased, 3) << "one pass, then one started over";
+  EXPECT_EQ(fx.preview.out.pixels, finished);
+  EXPECT_EQ(fx.engine->historyTop, 2);
+  EXPECT_FALSE(fx.preview.rendering);
+}
+
+// A control whose press runs a popup's loop, which dispatches a queued render: the pass is not
+// entered again; it restarts and finishes on its own row caches.
+TEST(RenderEngine, ARenderAskedForDuringAPassRestartsItInstead) {
+  Fixture fx(12, 40);
+  int nested = 0;
+  fx.dialog.whilePressed = [&] {
+    ++nested;
+    EXPECT_TRUE(fx.preview.rendering);
+    EXPECT_EQ(fx.engine->renderPass(), 0);
+  };
+  platform::postMessage(fx.dialog.window, platform::msg::leftButtonDown, 0, 0);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(fx.progress.erased, 2) << "the nested request ran nothing";
+  model::testing::TestImage expected = fx.preview.src;
+  auto m = std::make_unique<model::RippleModel>();
+  model::PassFrame f = model::testing::frameFor(fx.dialog.controls.values, fx.preview.src, expected);
+  ASSERT_TRUE(model::testing::renderDirect(*m, f));
+  EXPECT_EQ(fx.preview.out.pixels, expected.pixels);
+  EXPECT_EQ(fx.engine->historyTop, 1);
+}
+
+struct DiagramSpy : WaveDiagramSink {
+  void drawWaveDiagrams(const model::WaveField& waves) override {
+    ++calls;
+    frequency = waves.wave1.frequency;
+  }
+  int calls = 0;
+  double frequency = 0.0;
+};
+
+TEST(RenderEngine, EveryPreparedPassReachesTheDiagramsWhileTheDialogIsUp) {
+  Fixture fx(12, 40);
+  DiagramSpy spy;
+  fx.library.waveDiagrams = &spy;
+  platform::postMessage(fx.dialog.window, platform::msg::leftButtonDown, 0, 0);
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(spy.calls, 2) << "the pass and its restart";
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(spy.calls, 2) << "a skipped pass prepares nothing";
+  model::WaveField w;
+  model::prepareWaves(fx.dialog.controls.values, w);
+  EXPECT_EQ(spy.frequency, w.wave1.frequency);
+  fx.library.ui = nullptr;
+  fx.renderNewSetting();
+  EXPECT_EQ(spy.calls, 2) << "no dialog, no diagrams";
 }
 
 TEST(RenderEngine, ShortPreviewIsNeverInterrupted) {

@@ -35,7 +35,6 @@ TEST(WaveField, RecordsFromSetting) {
   p[wave1PlacementH] = 150;
   p[wave1PlacementV] = 50;
   WaveField w;
-  w.wave1.diagramHash = 1234;
   prepareWaves(p, w);
   EXPECT_EQ(w.wave1.frequency, 11.0);
   EXPECT_DOUBLE_EQ(w.wave2.frequency, 12.4);
@@ -48,7 +47,6 @@ TEST(WaveField, RecordsFromSetting) {
   EXPECT_EQ(w.wave1.centreX, 0.75);
   EXPECT_EQ(w.wave1.centreY, 0.25);
   EXPECT_EQ(w.wave1.spiral, 0.0);
-  EXPECT_EQ(w.wave1.diagramHash, 1234) << "the diagram hash survives preparation";
 }
 
 TEST(WaveField, WeakOrHiddenWaveContributesNothing) {

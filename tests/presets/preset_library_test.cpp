@@ -86,7 +86,7 @@ class Library : public ::testing::Test {
     library.ui = reinterpret_cast<DialogSide*>(&dialog);  // only compared with null here
     library.presetBox = &dialog;
     library.engine = reinterpret_cast<RenderEngine*>(&dialog);
-    library.preview = reinterpret_cast<PreviewWindow*>(&dialog);
+    library.preview = reinterpret_cast<PreviewBuffers*>(&dialog);
     library.listPresetBox();
   }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/checkpoint.h"
 #include "platform/portable/headless_front_end.h"
 
 namespace ondamere::platform {
@@ -73,6 +74,8 @@ FrontEnd& frontEnd() {
   }
   return *installed();
 }
+
+void passCheckpoint() { frontEnd().atCheckpoint(); }
 
 void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> maker) {
   interactiveMaker() = std::move(maker);

@@ -26,6 +26,8 @@ class FrontEnd {
   virtual bool waitForInput(std::optional<std::uint32_t> timeout) = 0;
   // Takes input that has already arrived, without waiting (called by peekMessage too).
   virtual void pollInput() {}
+  // A render pass is at one of its checkpoints (platform/checkpoint.h).
+  virtual void atCheckpoint() {}
   virtual Size screenSize() const = 0;
   // Called when the front end is installed and when it is replaced: where it takes over the
   // message boxes, the shell and the clock, and gives them back.

@@ -128,6 +128,9 @@ std::optional<std::vector<ScriptStep>> parseScript(std::string_view text, std::s
     } else if (verb == "answer") {
       step.kind = ScriptStep::Kind::Answer;
       if (args.size() != 1 || !toNumber(args[0], step.number)) return fail("answer N");
+    } else if (verb == "checkpoint") {
+      step.kind = ScriptStep::Kind::Checkpoint;
+      if (args.size() != 1 || !toNumber(args[0], step.number) || step.number < 1) return fail("checkpoint N (1 or more)");
     } else if (verb == "close") {
       step.kind = ScriptStep::Kind::Close;
       if (!args.empty()) return fail("close takes nothing");
@@ -171,13 +174,34 @@ void HeadlessFrontEnd::note(const std::string& line) {
   if (options_.transcript) options_.transcript(line);
 }
 
+void HeadlessFrontEnd::problem(const ScriptStep& step, const std::string& what, const std::string& transcriptLine) {
+  problems_.push_back("line " + std::to_string(step.line) + ": " + what);
+  note(transcriptLine);
+  std::fprintf(stderr, "ondamere: %s\n", problems_.back().c_str());  // also without a transcript
+}
+
 bool HeadlessFrontEnd::waitForInput(std::optional<std::uint32_t>) {
+  // Waiting for input means no pass runs: a checkpoint still ahead will not be reached.
+  while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Checkpoint) {
+    const ScriptStep& step = steps_[next_++];
+    problem(step, "no pass reached checkpoint " + std::to_string(step.number),
+            "checkpoint-missed " + std::to_string(step.number));
+  }
   if (next_ >= steps_.size()) return false;
   run(steps_[next_++]);
   return true;
 }
 
+void HeadlessFrontEnd::atCheckpoint() {
+  if (next_ >= steps_.size() || steps_[next_].kind != ScriptStep::Kind::Checkpoint) return;
+  if (++checkpointsSeen_ < steps_[next_].number) return;
+  ++next_;
+  checkpointsSeen_ = 0;
+  if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Checkpoint) run(steps_[next_++]);
+}
+
 void HeadlessFrontEnd::run(const ScriptStep& step) {
+  checkpointsSeen_ = 0;
   switch (step.kind) {
     case ScriptStep::Kind::Mouse: {
       const WParam bit = buttonBit(step.message);
@@ -207,9 +231,7 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
         shots_.push_back(path);
         note("shot " + path);
       } else {
-        problems_.push_back("line " + std::to_string(step.line) + ": cannot write " + path);
-        note("shot-failed " + path);
-        std::fprintf(stderr, "ondamere: %s\n", problems_.back().c_str());  // also without a transcript
+        problem(step, "cannot write " + path, "shot-failed " + path);
       }
       break;
     }
@@ -222,6 +244,8 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
     case ScriptStep::Kind::Close:
       injectClose();
       break;
+    case ScriptStep::Kind::Checkpoint:
+      break;  // waited for by atCheckpoint
   }
 }
 

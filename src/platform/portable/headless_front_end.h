@@ -14,6 +14,8 @@
 //   type TEXT             wait MILLISECONDS     shot NAME          screen WIDTH HEIGHT
 //   answer N              (the answer of the next message box; 1 (OK) otherwise)
 //   close                 (the active dialog is asked to close, as by its close box)
+//   checkpoint N          (the next step runs inside a render pass, at its N-th checkpoint from
+//                          here; with no pass reaching it the step is reported and passed over)
 // When the script ends, the open dialogs are closed as cancelled.
 #include <cstdint>
 #include <deque>
@@ -29,11 +31,11 @@
 namespace ondamere::platform {
 
 struct ScriptStep {
-  enum class Kind { Mouse, Wheel, Key, Text, Wait, Shot, Screen, Answer, Close } kind = Kind::Mouse;
+  enum class Kind { Mouse, Wheel, Key, Text, Wait, Shot, Screen, Answer, Close, Checkpoint } kind = Kind::Mouse;
   std::uint32_t message = 0;  // Mouse: the mouse message
   Point position;
   WParam keys = 0;        // Mouse and Wheel: held modifier keys (the buttons are tracked)
-  std::int32_t number = 0;  // Wheel delta, Key code, Wait milliseconds, Answer, Screen width
+  std::int32_t number = 0;  // Wheel delta, Key code, Wait milliseconds, Answer, Screen width, Checkpoint
   std::int32_t number2 = 0;  // Screen height
   std::string text;       // Text, Shot name
   int line = 0;
@@ -58,6 +60,7 @@ class HeadlessFrontEnd : public FrontEnd {
   ~HeadlessFrontEnd() override;
 
   bool waitForInput(std::optional<std::uint32_t> timeout) override;
+  void atCheckpoint() override;
   void activate() override;
   void deactivate() override;
   Size screenSize() const override { return screen_; }
@@ -66,15 +69,18 @@ class HeadlessFrontEnd : public FrontEnd {
   const std::vector<std::string>& shellOpens() const { return opens_; }
   const std::vector<std::string>& shotsSaved() const { return shots_; }
   bool finished() const { return next_ >= steps_.size(); }
-  // A picture that could not be written is remembered here, in the transcript and on stderr.
+  // A picture that could not be written, or a checkpoint no pass reached, is remembered here, in
+  // the transcript and on stderr.
   const std::vector<std::string>& problems() const { return problems_; }
 
  private:
   void run(const ScriptStep& step);
   void note(const std::string& line);
+  void problem(const ScriptStep& step, const std::string& what, const std::string& transcriptLine);
 
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
+  std::int32_t checkpointsSeen_ = 0;  // since the last step ran
   Options options_;
   Size screen_;
   WParam buttons_ = 0;

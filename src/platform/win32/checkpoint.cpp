@@ -1,0 +1,8 @@
+// Pass checkpoints of the Windows backend: the real queue needs no help to fill during a pass.
+#include "platform/checkpoint.h"
+
+namespace ondamere::platform {
+
+void passCheckpoint() {}
+
+}  // namespace ondamere::platform
