@@ -12,6 +12,7 @@
 #include "host/filter_record.h"
 #include "model_driver.h"
 #include "platform/dialog_template.h"
+#include "platform/headless_session.h"
 #include "platform/window.h"
 #include "presets/parameter_controls.h"
 #include "presets/preset_library.h"
@@ -257,6 +258,25 @@ TEST(RenderEngine, ARenderAskedForDuringAPassRestartsItInstead) {
   ASSERT_TRUE(model::testing::renderDirect(*m, f));
   EXPECT_EQ(fx.preview.out.pixels, expected.pixels);
   EXPECT_EQ(fx.engine->historyTop, 1);
+}
+
+// A script step waits for the pass's third checkpoint: the press arrives during the pass, which
+// takes it there and starts over. A checkpoint no pass reaches is reported when input is awaited.
+TEST(RenderEngine, AScriptedPressAtACheckpointRestartsThePass) {
+  test::Headless headless("checkpoint 3\npress left 60 5\ncheckpoint 99\nrelease left 60 5\n");
+  Fixture fx(12, 40);  // two checkpoint rows in each of three sweeps
+  ASSERT_EQ(fx.engine->renderPass(), 0);
+  EXPECT_EQ(fx.dialog.routed, 1);
+  EXPECT_EQ(fx.progress.erased, 2) << "the pass started over once";
+  EXPECT_EQ(fx.progress.advanced, 3 + 4) << "three advancing checkpoints up to the press, four after";
+  EXPECT_TRUE(headless->problems().empty());
+  EXPECT_TRUE(headless->waitForInput(std::nullopt));  // passes over the checkpoint, runs the release
+  ASSERT_EQ(headless->problems().size(), 1u);
+  EXPECT_NE(headless->problems()[0].find("checkpoint 99"), std::string::npos) << headless->problems()[0];
+  EXPECT_TRUE(headless->finished());
+  platform::Message m;
+  while (platform::peekMessage(m, nullptr, 0, 0, platform::Peek::Remove)) {
+  }
 }
 
 struct DiagramSpy : WaveDiagramSink {

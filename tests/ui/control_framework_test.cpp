@@ -135,6 +135,25 @@ TEST_F(Framework, APaintCycleDuringRoutingLeavesNoCanvasBehind) {
   EXPECT_EQ(surface.paintDC, nullptr);  // the routing canvas is released (the sanitizer build sees leaks)
 }
 
+// A paint delivered inside another (a popup's loop during a pass that a paint started) gives the
+// outer paint its canvas and record back, so the outer paint draws on and ends what it began.
+TEST_F(Framework, APaintInsideAPaintRestoresTheOuterOne) {
+  auto* control = new Probe(surface, "", {20, 20, 30, 30});
+  platform::invalidate(window, nullptr);
+  platform::Canvas* outer = ui->beginPaint();
+  const platform::PaintRecord outerRecord = ui->paintRecord;
+  platform::invalidate(window, nullptr);
+  paintCycle();
+  EXPECT_EQ(surface.paintDC, outer);
+  EXPECT_EQ(ui->paintRecord.canvas, outerRecord.canvas);
+  EXPECT_EQ(ui->paintRecord.update, outerRecord.update);
+  ui->paintAll();  // draws on the outer canvas, which still works
+  ui->endPaint();
+  EXPECT_EQ(surface.paintDC, nullptr);
+  EXPECT_EQ(control->paints, 2);
+  EXPECT_EQ(at(25, 25), rgb(200, 0, 0));
+}
+
 TEST_F(Framework, ASurfaceWithoutControlsRoutesNothing) {
   EXPECT_FALSE(ui->routeMouse(window, platform::msg::leftButtonDown, 1, 0));
 }
