@@ -51,8 +51,8 @@ constexpr const char* kHelp =
     "  --png-level N          PNG compression, 0 (none) to 9; default 6. Levels 1 to 6 suit\n"
     "                         photographs and are fast; 7 to 9 search longer (smaller drawings)\n"
     "  --jpeg-quality N       JPEG quality, 1 to 100; default 92\n"
-    "  --threads N            threads for the filter, 1 to 1024; default: every core\n"
-    "                         (the output is the same for every count)\n"
+    "  --threads N            threads for the filter and the PNG compression, 1 to 1024;\n"
+    "                         default: every core (the pixels are the same for every count)\n"
     "  --timing               print `timing: read N ms, filter N ms, write N ms` on stderr\n"
     "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command)\n"
     "  -h, --help             show this help and exit\n";
@@ -206,7 +206,9 @@ ExitCode applyCommand(std::vector<std::string> words) {
     throw CommandError(ExitCode::PluginFailed, "the plug-in asked for data outside the picture; nothing written");
   if (outcome.result != host::kResultOk) pluginFailed(outcome.result);
   clock.lap();
-  writePicture(o.output, outcome.image, o.write);
+  WriteOptions write = o.write;
+  write.threads = o.threads.value_or(0);
+  writePicture(o.output, outcome.image, write);
   const long long writeMs = clock.lap();
   lastUsed.keep();
   if (o.timing)

@@ -13,7 +13,8 @@ enum class Want { Colour, Grey };
 
 Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode failure);
 Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure);
-void writePng(std::FILE* file, const std::string& path, const Image& image, int level);
+// `threads` may compress a large picture on several threads (0: every core).
+void writePng(std::FILE* file, const std::string& path, const Image& image, int level, int threads);
 void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality);
 
 }  // namespace ondamere::cli

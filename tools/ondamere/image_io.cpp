@@ -58,7 +58,7 @@ void writePicture(const std::string& path, const Image& image, const WriteOption
     throw CommandError(ExitCode::OutputImage, path + ": JPEG cannot keep transparency; write a PNG file");
   AtomicFile out(path);
   if (*format == FileFormat::Png)
-    writePng(out.stream(), path, image, options.pngLevel);
+    writePng(out.stream(), path, image, options.pngLevel, options.threads);
   else
     writeJpeg(out.stream(), path, image, options.jpegQuality);
   out.commit();

@@ -30,6 +30,7 @@ Image readGreyscale(const std::string& path);
 struct WriteOptions {
   int pngLevel = 6;      // zlib level 0 to 9
   int jpegQuality = 92;  // 1 to 100
+  int threads = 0;       // for compressing a large PNG; 0: every core
 };
 
 // Writes RGB or RGBA in the format of the name's extension; JPEG takes RGB only. Throws

@@ -4,12 +4,15 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "codecs.h"
 #include "image_io.h"
+#include "png_band_writer.h"
 
 namespace ondamere::cli {
 namespace {
@@ -114,7 +117,9 @@ Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode fail
   return std::move(s.image);
 }
 
-void writePng(std::FILE* file, const std::string& path, const Image& image, int level) {
+void writePng(std::FILE* file, const std::string& path, const Image& image, int level, int threads) {
+  if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  if (const int bands = bandsFor(image, threads); bands > 1) return writePngInBands(file, path, image, level, bands);
   PngState s;
   s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s, onError, onWarning);
   if (s.png) s.info = png_create_info_struct(s.png);

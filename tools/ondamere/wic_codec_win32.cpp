@@ -281,7 +281,7 @@ Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode fai
 }
 
 // The system's PNG encoder chooses its own compression.
-void writePng(std::FILE* file, const std::string& path, const Image& image, int /*level*/) {
+void writePng(std::FILE* file, const std::string& path, const Image& image, int /*level*/, int /*threads*/) {
   write(file, path, image, Container::Png, 0);
 }
 
