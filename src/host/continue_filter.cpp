@@ -1,6 +1,5 @@
 #include "host/continue_filter.h"
 
-#include <cstdlib>
 #include <memory>
 
 #include "engine/render_engine.h"
@@ -8,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "presets/preset_library.h"
+#include "presets/random_source.h"
 #include "presets/registry_access.h"
 
 namespace ondamere::host {
@@ -21,7 +21,7 @@ platform::Window* hostWindow(const FilterRecord& record) {
 
 void runDialog(PresetLibrary& library, EntryState& state, MainDialog dialog, platform::Window* owner) {
   state.showDialog = 0;
-  std::srand(platform::tickCount());
+  seedRandom(platform::tickCount());
   std::intptr_t failed = dialog ? dialog(library, owner) : 1;
   if (failed != 0) {
     platform::showMessageBox({"E", "", platform::MessageIcon::None, owner});

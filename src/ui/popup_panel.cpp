@@ -23,8 +23,12 @@ std::intptr_t panelProc(platform::Window* window, std::uint32_t message, platfor
     case platform::msg::initDialog: {
       const std::int32_t x = std::int16_t(platform::lowWord(std::uintptr_t(lParam)));
       const std::int32_t y = std::int16_t(platform::highWord(std::uintptr_t(lParam)));
-      platform::setWindowPos(window, x - s.size.width, y - s.size.height, s.size.width, s.size.height,
-                             platform::position::noZOrder);
+      // The client area takes the panel's place and size; the border lies around it.
+      const platform::Rect outer = platform::windowRect(window);
+      const platform::Rect inner = platform::clientRect(window);
+      const std::int32_t bx = (outer.width() - inner.width()) / 2, by = (outer.height() - inner.height()) / 2;
+      platform::setWindowPos(window, x - s.size.width - bx, y - s.size.height - by, s.size.width + 2 * bx,
+                             s.size.height + 2 * by, platform::position::noZOrder);
       s.window = window;
       return 0;
     }

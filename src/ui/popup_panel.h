@@ -2,10 +2,10 @@
 // Popup panels: small modal windows that a control opens against itself (the colour selector's
 // choices, the waveshape grid). One is open at a time; its state is module-wide.
 //
-// The panel is w x h pixels. With (cx, cy) the screen position of the dialog's client origin and
-// the control at (left, top, right, bottom), its bottom-right corner is at X = cx + left - 1 and
-// Y = cy + top - 1 when top >= h, otherwise Y = cy + bottom + h (the panel then hangs below the
-// control). It paints the paper, then its contents; a left-button release stores the result and
+// The panel's client area is w x h pixels, its border lies outside it. With (cx, cy) the screen
+// position of the dialog's client origin and the control at (left, top, right, bottom), the client
+// area's bottom-right corner is at X = cx + left - 1 and Y = cy + top - 1 when top >= h, otherwise
+// Y = cy + bottom + h (the panel then hangs below the control). It paints the paper, then its contents; a left-button release stores the result and
 // closes it; a right-button press, Escape, or a press beside it (the dialog closes it with
 // closeOpenPopup) closes it with the result unchanged.
 #include <cstdint>

@@ -1,12 +1,11 @@
 #include "ui/ui_context.h"
 
-#include <cstdlib>
-
 #include "engine/preview_buffers.h"
 #include "platform/clock.h"
 #include "platform/module.h"
 #include "platform/settings_store.h"
 #include "presets/preset_library.h"
+#include "presets/random_source.h"
 #include "ui/control.h"
 #include "ui/dialog_resources.h"
 #include "ui/skin_bitmap.h"
@@ -41,7 +40,7 @@ UiContext::UiContext(UiSurface& s, platform::Module* instance, PresetLibrary* li
   s.background = nullptr;
   s.paintDC = nullptr;
   s.composeDC = nullptr;
-  std::srand(platform::tickCount());
+  seedRandom(platform::tickCount());  // the random generators draw from it
 }
 
 UiContext::~UiContext() {

@@ -1,6 +1,7 @@
 // The headless front end: a script of input events, PNG pictures, recorded boxes and opens.
 #include "platform/portable/headless_front_end.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -131,6 +132,14 @@ std::optional<std::vector<ScriptStep>> parseScript(std::string_view text, std::s
     } else if (verb == "checkpoint") {
       step.kind = ScriptStep::Kind::Checkpoint;
       if (args.size() != 1 || !toNumber(args[0], step.number) || step.number < 1) return fail("checkpoint N (1 or more)");
+    } else if (verb == "colour") {
+      step.kind = ScriptStep::Kind::Colour;
+      std::int32_t c[3] = {0, 0, 0};
+      const bool cancel = args.size() == 1 && args[0] == "cancel";
+      if (!cancel && (args.size() != 3 || !toNumber(args[0], c[0]) || !toNumber(args[1], c[1]) ||
+                      !toNumber(args[2], c[2]) || std::min({c[0], c[1], c[2]}) < 0 || std::max({c[0], c[1], c[2]}) > 255))
+        return fail("colour R G B (0 to 255) or colour cancel");
+      step.number = cancel ? -1 : c[0] | (c[1] << 8) | (c[2] << 16);
     } else if (verb == "close") {
       step.kind = ScriptStep::Kind::Close;
       if (!args.empty()) return fail("close takes nothing");
@@ -157,6 +166,19 @@ void HeadlessFrontEnd::activate() {
          "\" -> " + std::to_string(answer));
     return answer;
   });
+  setColourChooserHandler([this](const ColourChooserRequest& request) -> std::optional<ColourComponents> {
+    const std::int32_t answer = colourAnswers_.empty() ? -1 : colourAnswers_.front();
+    if (!colourAnswers_.empty()) colourAnswers_.pop_front();
+    const auto& i = request.initial;
+    std::string line = "colour-chooser " + std::to_string(i[0]) + " " + std::to_string(i[1]) + " " + std::to_string(i[2]);
+    if (answer < 0) {
+      note(line + " -> cancel");
+      return std::nullopt;
+    }
+    const ColourComponents chosen{std::uint8_t(answer), std::uint8_t(answer >> 8), std::uint8_t(answer >> 16)};
+    note(line + " -> " + std::to_string(chosen[0]) + " " + std::to_string(chosen[1]) + " " + std::to_string(chosen[2]));
+    return chosen;
+  });
   setShellOpenHandler([this](std::string_view target) {
     opens_.emplace_back(target);
     note("shell-open " + std::string(target));
@@ -166,6 +188,7 @@ void HeadlessFrontEnd::activate() {
 
 void HeadlessFrontEnd::deactivate() {
   setMessageBoxHandler({});
+  setColourChooserHandler({});
   setShellOpenHandler({});
   if (options_.virtualClock) setVirtualClock(false);
 }
@@ -240,6 +263,9 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       break;
     case ScriptStep::Kind::Answer:
       answers_.push_back(step.number);
+      break;
+    case ScriptStep::Kind::Colour:
+      colourAnswers_.push_back(step.number);
       break;
     case ScriptStep::Kind::Close:
       injectClose();

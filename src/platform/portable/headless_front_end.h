@@ -13,6 +13,7 @@
 //   wheel DELTA X Y       key NAME (enter escape tab backspace delete up down left right home end f1)
 //   type TEXT             wait MILLISECONDS     shot NAME          screen WIDTH HEIGHT
 //   answer N              (the answer of the next message box; 1 (OK) otherwise)
+//   colour R G B          (the answer of the next colour chooser; `colour cancel` or none: cancel)
 //   close                 (the active dialog is asked to close, as by its close box)
 //   checkpoint N          (the next step runs inside a render pass, at its N-th checkpoint from
 //                          here; with no pass reaching it the step is reported and passed over)
@@ -25,17 +26,19 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/colour_chooser.h"
 #include "platform/message_box.h"
 #include "platform/portable/front_end.h"
 
 namespace ondamere::platform {
 
 struct ScriptStep {
-  enum class Kind { Mouse, Wheel, Key, Text, Wait, Shot, Screen, Answer, Close, Checkpoint } kind = Kind::Mouse;
+  enum class Kind { Mouse, Wheel, Key, Text, Wait, Shot, Screen, Answer, Colour, Close, Checkpoint } kind = Kind::Mouse;
   std::uint32_t message = 0;  // Mouse: the mouse message
   Point position;
   WParam keys = 0;        // Mouse and Wheel: held modifier keys (the buttons are tracked)
-  std::int32_t number = 0;  // Wheel delta, Key code, Wait milliseconds, Answer, Screen width, Checkpoint
+  std::int32_t number = 0;  // Wheel delta, Key code, Wait milliseconds, Answer, Screen width, Checkpoint,
+                            // Colour (red | green << 8 | blue << 16, or -1 for a cancel)
   std::int32_t number2 = 0;  // Screen height
   std::string text;       // Text, Shot name
   int line = 0;
@@ -85,6 +88,7 @@ class HeadlessFrontEnd : public FrontEnd {
   Size screen_;
   WParam buttons_ = 0;
   std::deque<int> answers_;
+  std::deque<std::int32_t> colourAnswers_;
   std::vector<MessageBoxRequest> boxes_;
   std::vector<std::string> opens_;
   std::vector<std::string> shots_;
