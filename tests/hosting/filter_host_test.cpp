@@ -2,11 +2,16 @@
 // the parameter block it fills, abort and progress, and requests it refuses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
 #include "hosting/filter_host.h"
+#include "host/color_services.h"
 #include "host/filter_record.h"
+#include "platform/dialog_template.h"
+#include "platform/headless_session.h"
+#include "platform/window.h"
 
 namespace ondamere::hosting {
 namespace {
@@ -233,6 +238,46 @@ TEST(FilterHost, AStartFailureIsTheOutcome) {
   FilterJob job;
   job.source = &source;
   EXPECT_EQ(runFilter(&failingStart, job).result, -1);
+}
+
+// Asks the host's colour services at start, as the plug-in's colour selector does, and finishes.
+struct PickingPlugin {
+  static inline std::int32_t infoSize = sizeof(host::ColorServicesInfo);
+  static inline std::vector<host::OSErr> answers;
+  static inline std::vector<std::array<std::int16_t, 3>> colours;
+  static void entry(std::int16_t selector, void* block, std::intptr_t*, std::int16_t* result) {
+    auto& r = *static_cast<FilterRecord*>(block);
+    *result = 0;
+    if (selector != 3) return;
+    host::ColorServicesInfo info{};
+    info.infoSize = infoSize;
+    info.colorComponents[0] = 7;
+    info.colorComponents[1] = 8;
+    info.colorComponents[2] = 9;
+    answers.push_back(r.colorServices ? r.colorServices(&info) : 1);
+    colours.push_back({info.colorComponents[0], info.colorComponents[1], info.colorComponents[2]});
+    r.inRect = r.outRect = r.maskRect = Rect{0, 0, 0, 0};
+  }
+};
+
+TEST(FilterHost, ItsColourServicesAnswerThroughTheColourChooser) {
+  test::Headless headless("colour 200 100 50\n");
+  platform::DialogTemplate t;
+  t.style = platform::style::popup;
+  platform::dialogBoxIndirect(nullptr, t, nullptr, [](platform::Window*, std::uint32_t, platform::WParam,
+                                                      platform::LParam) -> std::intptr_t { return 0; }, 0);
+  Image source = testPicture(2, 2, 3);
+  FilterJob job;
+  job.source = &source;
+  PickingPlugin::answers.clear();
+  PickingPlugin::colours.clear();
+  PickingPlugin::infoSize = sizeof(host::ColorServicesInfo);
+  runFilter(&PickingPlugin::entry, job);  // chosen
+  runFilter(&PickingPlugin::entry, job);  // no answer left: cancelled
+  PickingPlugin::infoSize = 36 - (sizeof(void*) == 4 ? 4 : 0);  // too short for this word size
+  runFilter(&PickingPlugin::entry, job);
+  EXPECT_EQ(PickingPlugin::answers, (std::vector<host::OSErr>{0, -128, -50}));
+  EXPECT_EQ(PickingPlugin::colours, (std::vector<std::array<std::int16_t, 3>>{{200, 100, 50}, {7, 8, 9}, {7, 8, 9}}));
 }
 
 }  // namespace
