@@ -1,28 +1,20 @@
 // The colour chooser seam of both backends: a replaceable handler, else a cancel.
 #include "platform/colour_chooser.h"
 
-#include <mutex>
+#include "platform/handler_slot.h"
 
 namespace ondamere::platform {
 namespace {
-std::mutex handlerMutex;
-ColourChooserHandler& handler() {
-  static ColourChooserHandler h;
-  return h;
+HandlerSlot<ColourChooserHandler>& slot() {
+  static HandlerSlot<ColourChooserHandler> s;
+  return s;
 }
 }  // namespace
 
-void setColourChooserHandler(ColourChooserHandler h) {
-  std::lock_guard lock(handlerMutex);
-  handler() = std::move(h);
-}
+void setColourChooserHandler(ColourChooserHandler h) { slot().set(std::move(h)); }
 
 std::optional<ColourComponents> chooseColour(const ColourChooserRequest& request) {
-  ColourChooserHandler h;
-  {
-    std::lock_guard lock(handlerMutex);
-    h = handler();
-  }
+  const ColourChooserHandler h = slot().get();
   if (!h) return std::nullopt;
   return h(request);
 }

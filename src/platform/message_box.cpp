@@ -1,30 +1,21 @@
 // The message box seam of both backends: a replaceable handler, else the backend's own box.
 #include "platform/message_box.h"
 
-#include <mutex>
-
+#include "platform/handler_slot.h"
 #include "platform/message_box_backend.h"
 
 namespace ondamere::platform {
 namespace {
-std::mutex handlerMutex;
-MessageBoxHandler& handler() {
-  static MessageBoxHandler h;
-  return h;
+HandlerSlot<MessageBoxHandler>& slot() {
+  static HandlerSlot<MessageBoxHandler> s;
+  return s;
 }
 }  // namespace
 
-void setMessageBoxHandler(MessageBoxHandler h) {
-  std::lock_guard lock(handlerMutex);
-  handler() = std::move(h);
-}
+void setMessageBoxHandler(MessageBoxHandler h) { slot().set(std::move(h)); }
 
 int showMessageBox(const MessageBoxRequest& request) {
-  MessageBoxHandler h;
-  {
-    std::lock_guard lock(handlerMutex);
-    h = handler();
-  }
+  const MessageBoxHandler h = slot().get();
   return h ? h(request) : showSystemMessageBox(request);
 }
 
