@@ -13,7 +13,11 @@
 
 namespace ondamere::test {
 
+#ifdef ONDAMERE_GOLDEN_DIR  // a test folder of its own
+inline std::string goldenDirectory() { return ONDAMERE_GOLDEN_DIR; }
+#else
 inline std::string goldenDirectory() { return std::string(ONDAMERE_UI_TEST_DIR) + "/golden"; }
+#endif
 
 // Compares shotDirectory/NAME.png with its golden, or replaces the golden.
 inline void expectGolden(const std::string& shotDirectory, const std::string& name) {
