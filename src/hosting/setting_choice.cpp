@@ -22,20 +22,23 @@ std::string_view trim(std::string_view s) {
 }
 
 std::int32_t parseValue(std::string_view name, std::string_view text, int index) {
-  int base = 10;
   std::string_view digits = text;
+  const bool negative = !digits.empty() && digits.front() == '-';
+  if (negative) digits.remove_prefix(1);
+  int base = 10;
   if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
     base = 16;
     digits.remove_prefix(2);
   }
-  std::uint32_t value = 0;
+  std::uint64_t value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-  std::int32_t largest = maxStoredValue(index);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size())
+  const std::int32_t largest = maxStoredValue(index);
+  if (digits.empty() || (error != std::errc() && error != std::errc::result_out_of_range) ||
+      end != digits.data() + digits.size())
     settingError("--set " + std::string(name) + ": '" + std::string(text) + "' is not a whole number");
-  if (value > static_cast<std::uint32_t>(largest))
-    settingError("--set " + std::string(name) + ": " + std::string(text) + " does not fit (0 to " +
-                 std::to_string(largest) + ")");
+  if ((negative && value != 0) || error == std::errc::result_out_of_range || value > static_cast<std::uint64_t>(largest))
+    settingError("--set " + std::string(name) + ": " + std::string(text) + " is outside the parameter's range, 0 to " +
+                 std::to_string(largest));
   return static_cast<std::int32_t>(value);
 }
 

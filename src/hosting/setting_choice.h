@@ -30,7 +30,12 @@ struct SettingRequest {
 };
 
 // The record to run with. Without a preset or record file the changes apply to the setting the
-// plug-in would load. Throws HostingError (Setting).
-RecordBytes resolveSetting(const SettingRequest& request);
+// plug-in would load; on a store without "Last Used" (where the plug-in would render the all-zero
+// setting), to the preset the dialog starts with, whose name then goes to *firstTimeDefault.
+// Throws HostingError (Setting).
+RecordBytes resolveSetting(const SettingRequest& request, std::string* firstTimeDefault = nullptr);
+
+// `record` with parameters changed by index.
+RecordBytes withChanges(RecordBytes record, const std::vector<std::pair<int, std::int32_t>>& changes);
 
 }  // namespace ondamere::hosting

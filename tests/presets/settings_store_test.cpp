@@ -1,6 +1,7 @@
 #include "platform/settings_store.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -142,6 +143,29 @@ TEST_F(SettingsStore, ProcessesWritingAtOnceKeepEachOthersValues) {
   EXPECT_EQ(listing().size(), static_cast<std::size_t>(kProcesses * kWrites));
   for (const auto& entry : std::filesystem::directory_iterator(store.folder()))
     EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << "temporary file left behind";
+}
+
+TEST_F(SettingsStore, AFileThatIsASymbolicLinkStaysOneAndKeepsItsMode) {
+  // As a dotfile manager keeps it: the store's name links to a file elsewhere.
+  const std::filesystem::path real = store.folder() / "dotfiles" / "ondamere.bin";
+  std::filesystem::create_directories(real.parent_path());
+  ASSERT_EQ(put("First", "1"), kSettingsOk);
+  std::filesystem::rename(store.file(), real);
+  ::chmod(real.c_str(), 0640);
+  std::filesystem::create_symlink("dotfiles/ondamere.bin", store.file());
+
+  ASSERT_EQ(put("Second", "2"), kSettingsOk);
+  EXPECT_TRUE(std::filesystem::is_symlink(store.file()));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"First=1", "Second=2"}));
+  struct stat info {};
+  ASSERT_EQ(::stat(real.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  // A link to nothing yet creates its target.
+  std::filesystem::remove(real);
+  ASSERT_EQ(put("Third", "3"), kSettingsOk);
+  EXPECT_TRUE(std::filesystem::is_symlink(store.file()));
+  EXPECT_EQ(listing(), (std::vector<std::string>{"Third=3"}));
 }
 
 TEST_F(SettingsStore, ADamagedFileIsReadAsFarAsSoundReportedOnceAndKeptAside) {

@@ -1,88 +1,14 @@
 // The `ondamere` command run as a user runs it: the bytes it writes equal the engine's for the
 // same setting, "Last Used" afterwards, and one line and a distinct exit code for each failure.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdlib>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "host/engine_reference.h"
-#include "image_io.h"
-#include "platform/resources.h"
-#include "platform/settings_store.h"
-#include "presets/registry_access.h"
-#include "presets/temp_settings.h"
-#include "tools/png_fixture.h"
-#include "tools/temp_dir.h"
+#include "tools/command_runner.h"
 
 namespace ondamere::cli {
 namespace {
-
-using Record64 = std::array<std::uint8_t, kRecordSize>;
-
-Record64 builtin(std::string_view name) {
-  Record64 record{};
-  auto bytes = platform::loadResource("2000", name);
-  std::copy_n(bytes.begin(), std::min(bytes.size(), kRecordSize), record.begin());
-  return record;
-}
-
-std::optional<Record64> lastUsed() {
-  Record64 record{};
-  if (platform::querySetting(kRegistryKey, kLastUsed, record) != platform::kSettingsOk) return std::nullopt;
-  return record;
-}
-
-void setLastUsed(const Record64& record) {
-  ASSERT_EQ(platform::setSetting(kRegistryKey, kLastUsed, platform::SettingsType::Binary, record), 0);
-}
-
-std::string quoted(const std::string& word) {
-  std::string q = "'";
-  for (char c : word) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-class Command : public ::testing::Test {
- protected:
-  Outcome run(const std::vector<std::string>& words, const std::string& environment = "",
-              const std::string& workingDir = "") {
-    std::string line = environment + " " + quoted(ONDAMERE_COMMAND_PATH);
-    if (!workingDir.empty()) line = "cd " + quoted(workingDir) + " && " + line;
-    for (const std::string& w : words) line += " " + quoted(w);
-    line += " >" + quoted(dir.file(".out")) + " 2>" + quoted(dir.file(".err")) + " </dev/null";
-    int status = std::system(line.c_str());
-    Outcome r;
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = slurp(dir.file(".out"));
-    r.err = slurp(dir.file(".err"));
-    std::filesystem::remove(dir.file(".out"));
-    std::filesystem::remove(dir.file(".err"));
-    return r;
-  }
-  static std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  std::string picture(const test::Picture& p, const std::string& name) {
-    Image image{p.width, p.height, p.channels, p.pixels};
-    writePicture(dir.file(name), image, {});
-    return dir.file(name);
-  }
-
-  test::TempSettings settings;
-  test::TempDir dir;
-};
 
 TEST_F(Command, ApplyWritesTheEnginesBytesAndKeepsTheSettingAsLastUsed) {
   // The chosen setting: a built-in preset with two parameters changed by name.
@@ -182,7 +108,8 @@ TEST_F(Command, EveryFailureIsOneLineAnExitCodeAndNoOutput) {
       {{"apply", "--plugin", dir.file("text.txt"), in, out}, "", 5, "is not a plug-in module"},
       {{"apply", "--plugin", NO_ENTRY_MODULE_PATH, in, out}, "", 5, "exports no ENTRYPOINT"},
       {{"apply", "--preset", "Nowhere", in, out}, "", 6, "no preset is named 'Nowhere'"},
-      {{"apply", "--set", "wave1Frequency=999", in, out}, "", 6, "does not fit"},
+      {{"apply", "--set", "wave1Frequency=999", in, out}, "", 6, "999 is outside the parameter's range, 0 to 127"},
+      {{"apply", "--set", "wave1Intensity=-1", in, out}, "", 6, "-1 is outside the parameter's range, 0 to 127"},
       {{"apply", in, out, out}, "", 2, "an input and an output"},
       {{"apply", "--record", in, in, out}, "", 6, "64 bytes"},
       {{"apply", "--mask", dir.file("small-mask.png"), in, out}, "", 7, "the mask is 15 x 12, the picture 16 x 12"},

@@ -66,7 +66,9 @@ TEST(ImageIo, WritesAndReadsBackPngAndJpeg) {
   rgba.allocate(33, 17, 4);
   for (std::size_t i = 0; i < rgba.pixels.size(); ++i) rgba.pixels[i] = static_cast<std::uint8_t>(i * 13);
   for (int level : {0, 6, 9}) {
-    writePicture(dir.file("out.PNG"), rgba, {level, 92});
+    WriteOptions options;
+    options.pngLevel = level;
+    writePicture(dir.file("out.PNG"), rgba, options);
     EXPECT_EQ(readPicture(dir.file("out.PNG")).pixels, rgba.pixels);
   }
   Image flat;

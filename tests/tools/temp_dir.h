@@ -25,9 +25,10 @@ class TempDir {
   const std::filesystem::path& path() const { return path_; }
   std::string file(const std::string& name) const { return (path_ / name).string(); }
   // The names in the folder, sorted.
-  std::vector<std::string> names() const {
+  std::vector<std::string> names() const { return namesIn(path_); }
+  static std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> result;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) result.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) result.push_back(entry.path().filename().string());
     std::sort(result.begin(), result.end());
     return result;
   }

@@ -1,5 +1,6 @@
 // The atomic file of the Windows build: a temporary file beside the destination, flushed to disk
 // and moved over it with MoveFileEx (rename does not replace an existing file on Windows).
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -20,7 +21,15 @@ std::string lastError() { return "error " + std::to_string(GetLastError()); }
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string destination) : destination_(std::move(destination)) {
+AtomicFile::AtomicFile(std::string destination, Existing existing)
+    : destination_(std::move(destination)), existing_(existing) {
+  if (isStandardStream(destination_)) {
+    _setmode(_fileno(stdout), _O_BINARY);
+    stream_ = stdout;
+    return;
+  }
+  if (existing_ == Existing::Keep && GetFileAttributesA(destination_.c_str()) != INVALID_FILE_ATTRIBUTES)
+    throw CommandError(ExitCode::OutputImage, destination_ + " exists; --overwrite replaces it");
   std::string::size_type slash = destination_.find_last_of("\\/");
   std::string dir = slash == std::string::npos ? std::string(".") : destination_.substr(0, slash + 1);
   char name[MAX_PATH];
@@ -36,6 +45,7 @@ AtomicFile::AtomicFile(std::string destination) : destination_(std::move(destina
 }
 
 AtomicFile::~AtomicFile() {
+  if (temporary_.empty()) return;  // standard output
   if (stream_) std::fclose(stream_);
   if (!committed_) DeleteFileA(temporary_.c_str());
 }
@@ -43,10 +53,16 @@ AtomicFile::~AtomicFile() {
 void AtomicFile::commit() {
   std::FILE* stream = stream_;
   stream_ = nullptr;
+  if (temporary_.empty()) {
+    if (std::fflush(stream) != 0 || std::ferror(stream)) fail("standard output", "write failed", std::strerror(EIO));
+    committed_ = true;
+    return;
+  }
   bool flushed = std::fflush(stream) == 0 && !std::ferror(stream) && _commit(_fileno(stream)) == 0;
   if (std::fclose(stream) != 0) flushed = false;
   if (!flushed) fail(destination_, "write failed", std::strerror(errno ? errno : EIO));
-  if (!MoveFileExA(temporary_.c_str(), destination_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+  const DWORD replace = existing_ == Existing::Replace ? MOVEFILE_REPLACE_EXISTING : 0;
+  if (!MoveFileExA(temporary_.c_str(), destination_.c_str(), replace | MOVEFILE_WRITE_THROUGH))
     fail(destination_, "cannot rename the temporary file", lastError());
   committed_ = true;
 }

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "hosting/hosting_error.h"
+
 namespace ondamere::cli {
 
 enum class ExitCode : int {
@@ -29,5 +31,10 @@ class CommandError : public std::runtime_error {
  private:
   ExitCode code_;
 };
+
+// The exit code of a failure inside the hosting library.
+inline ExitCode exitCodeFor(hosting::HostingFailure failure) {
+  return failure == hosting::HostingFailure::Module ? ExitCode::Plugin : ExitCode::Setting;
+}
 
 }  // namespace ondamere::cli

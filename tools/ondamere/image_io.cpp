@@ -26,8 +26,24 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix) {
   return true;
 }
 
+// Standard input is copied to a temporary file first: the readers look at the start and rewind.
+std::FILE* openStandardInput() {
+  std::FILE* copy = std::tmpfile();
+  if (!copy) return nullptr;
+  char buffer[1 << 16];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+    if (std::fwrite(buffer, 1, n, copy) != n) break;
+  if (std::ferror(stdin) || std::ferror(copy)) {
+    std::fclose(copy);
+    return nullptr;
+  }
+  std::rewind(copy);
+  return copy;
+}
+
 Image readAny(const std::string& path, Want want, ExitCode failure) {
-  FilePtr file(std::fopen(path.c_str(), "rb"));
+  FilePtr file(isStandardStream(path) ? openStandardInput() : std::fopen(path.c_str(), "rb"));
   if (!file) throw CommandError(failure, "cannot read " + path + ": " + std::strerror(errno));
   unsigned char magic[8] = {};
   std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
@@ -52,11 +68,11 @@ Image readPicture(const std::string& path) { return readAny(path, Want::Colour, 
 Image readGreyscale(const std::string& path) { return readAny(path, Want::Grey, ExitCode::Mask); }
 
 void writePicture(const std::string& path, const Image& image, const WriteOptions& options) {
-  std::optional<FileFormat> format = formatForName(path);
+  std::optional<FileFormat> format = options.format ? options.format : formatForName(path);
   if (!format) throw CommandError(ExitCode::Usage, path + ": the output name must end in .png, .jpg or .jpeg");
   if (*format == FileFormat::Jpeg && image.channels != 3)
     throw CommandError(ExitCode::OutputImage, path + ": JPEG cannot keep transparency; write a PNG file");
-  AtomicFile out(path);
+  AtomicFile out(path, options.replaceExisting ? Existing::Replace : Existing::Keep);
   if (*format == FileFormat::Png)
     writePng(out.stream(), path, image, options.pngLevel, options.threads);
   else

@@ -19,8 +19,8 @@ inline constexpr int kMaxImageSide = 32767;
 std::optional<FileFormat> formatForName(std::string_view path);
 
 // A PNG (8 or 16 bits; grey, grey with alpha, RGB, RGBA, palette) or JPEG as 8-bit RGB, or RGBA
-// when it has transparency (an alpha channel or a transparent colour). Throws CommandError
-// (ExitCode::InputImage).
+// when it has transparency (an alpha channel or a transparent colour). "-" is standard input.
+// Throws CommandError (ExitCode::InputImage).
 Image readPicture(const std::string& path);
 
 // A greyscale PNG (any depth; alpha ignored) or JPEG as one 8-bit channel. Throws CommandError
@@ -31,9 +31,12 @@ struct WriteOptions {
   int pngLevel = 6;      // zlib level 0 to 9
   int jpegQuality = 92;  // 1 to 100
   int threads = 0;       // for compressing a large PNG; 0: every core
+  std::optional<FileFormat> format;  // instead of the name's extension
+  bool replaceExisting = true;       // false: an existing file is an error and stays
 };
 
-// Writes RGB or RGBA in the format of the name's extension; JPEG takes RGB only. Throws
+// Writes RGB or RGBA in the format of the name's extension (or options.format); JPEG takes RGB
+// only. "-" is standard output. Throws
 // CommandError (ExitCode::OutputImage); the destination is then untouched.
 void writePicture(const std::string& path, const Image& image, const WriteOptions& options);
 

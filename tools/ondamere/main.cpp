@@ -17,6 +17,7 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  apply IN OUT                apply the filter to the picture IN, write OUT\n"
+    "  apply --out-dir DIR IN...   apply the filter to many pictures, write them into DIR\n"
     "  presets [list]              list the presets as the preset box shows them\n"
     "  presets show NAME           print a preset's 31 parameters by name\n"
     "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
     return static_cast<int>(e.code());
   } catch (const ondamere::hosting::HostingError& e) {
     std::fprintf(stderr, "ondamere: %s\n", e.what());
-    return static_cast<int>(e.failure() == ondamere::hosting::HostingFailure::Module ? ExitCode::Plugin : ExitCode::Setting);
+    return static_cast<int>(exitCodeFor(e.failure()));
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "ondamere: out of memory\n");
   } catch (const std::exception& e) {

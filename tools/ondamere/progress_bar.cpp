@@ -1,15 +1,26 @@
 #include "progress_bar.h"
 
+#include <algorithm>
+
 namespace ondamere::cli {
 
 void ProgressBar::report(std::int32_t done, std::int32_t total) {
   share_.report(done, total);
+  fraction_ = std::max(fraction_, std::min(1.0, (pass_ + share_.fraction()) / passes_));
+  draw();
+}
+
+void ProgressBar::beginPass(int index, int count) {
+  pass_ = index;
+  passes_ = std::max(count, 1);
+  share_ = hosting::ProgressShare(sweeps_);
+  fraction_ = std::max(fraction_, std::min(1.0, static_cast<double>(pass_) / passes_));
   draw();
 }
 
 void ProgressBar::draw() {
   if (!out_) return;
-  int percent = static_cast<int>(share_.fraction() * 100.0);
+  int percent = static_cast<int>(fraction_ * 100.0);
   if (percent == drawnPercent_) return;
   drawnPercent_ = percent;
   constexpr int kCells = 40;

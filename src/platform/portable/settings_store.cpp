@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/portable/replace_target.h"
 #include "platform/portable/settings_file.h"
 #include "platform/settings_store.h"
 
@@ -141,11 +142,16 @@ Snapshot readSnapshot(const std::string& path) {
   return snapshot;
 }
 
-// Writes `bytes` to a new file beside `path` and renames it over `path`.
-bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+// Writes `bytes` to a new file beside `path` and renames it over `path`: through a symbolic link to
+// its target (as dotfile managers link the file), keeping the file's mode.
+bool replaceFile(const std::string& linkOrFile, std::span<const std::uint8_t> bytes) {
+  const ReplaceTarget target = replaceTarget(linkOrFile);
+  if (!target.refusal.empty()) return false;
+  const std::string& path = target.path;
   std::string temp = path + ".tmp-XXXXXX";
   FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
   if (!fd) return false;
+  matchReplaced(fd.get(), target, 0600);
   const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());

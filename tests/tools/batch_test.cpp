@@ -1,0 +1,51 @@
+// ondamere apply --out-dir: one setting over many pictures, failures reported one by one.
+#include <gtest/gtest.h>
+
+#include "host/engine_reference.h"
+#include "tools/command_runner.h"
+
+namespace ondamere::cli {
+namespace {
+
+TEST_F(Command, ABatchWritesTheGoodPicturesAndReportsTheBadOnes) {
+  test::Picture first = test::testPicture(14, 9, 3), second = test::testPicture(9, 14, 4);
+  const std::string a = picture(first, "a.png"), b = picture(second, "b.png");
+  { std::ofstream(dir.file("broken.png")) << "not a picture"; }
+  std::filesystem::create_directory(dir.file("out"));
+  const Record64 pond = builtin("POND"), before = builtin("WHIRLPOOL");
+  setLastUsed(before);
+
+  Outcome r = run({"apply", "--preset", "Pond", "--out-dir", dir.file("out"), a, dir.file("broken.png"), b});
+  EXPECT_EQ(r.code, 3);
+  const std::string broken = dir.file("broken.png");
+  EXPECT_EQ(r.err, std::string("ondamere: ").append(broken).append(": ").append(broken).append(
+                       ": not a PNG or JPEG file\nondamere: 2 done, 1 failed\n"));
+  EXPECT_EQ(readPicture(dir.file("out/a.png")).pixels, test::engineRender(pond, first));
+  EXPECT_EQ(readPicture(dir.file("out/b.png")).pixels, test::engineRender(pond, second));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out/broken.png")));
+  EXPECT_EQ(lastUsed(), before);  // not every picture succeeded
+
+  // Outputs that exist are kept and reported, unless --overwrite.
+  std::ofstream(dir.file("out/a.png"), std::ios::trunc) << "mine";
+  r = run({"apply", "--preset", "Pond", "--out-dir", dir.file("out"), a, b});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_NE(r.err.find("out/a.png exists; --overwrite replaces it\n"), std::string::npos) << r.err;
+  EXPECT_EQ(slurp(dir.file("out/a.png")), "mine");
+
+  r = run({"apply", "--preset", "Pond", "--overwrite", "--format", "png", "--out-dir", dir.file("out"), a, b});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "ondamere: 2 done, 0 failed\n");
+  EXPECT_EQ(readPicture(dir.file("out/a.png")).pixels, test::engineRender(pond, first));
+  EXPECT_EQ(lastUsed(), pond);
+  EXPECT_EQ(test::TempDir::namesIn(dir.file("out")), (std::vector<std::string>{"a.png", "b.png"}));
+
+  // --format names the outputs; JPEG refuses transparency for that picture alone.
+  r = run({"apply", "--preset", "Pond", "--format", "jpg", "--out-dir", dir.file("out"), a, b});
+  EXPECT_EQ(r.code, 4);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("out/a.jpg")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out/b.jpg")));
+  EXPECT_NE(r.err.find("1 done, 1 failed"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace ondamere::cli
