@@ -24,10 +24,13 @@ std::string shotDirectory(const char* name) {
   return dir;
 }
 
-// The knobs: Wave-I Frequency at 40 on (540, 154), Wave-I Sweep at 20 on (540, 198).
+// The host image is transferred behind its notice, then shown. The knobs: Wave-I Frequency at 40
+// on (540, 154), Wave-I Sweep at 20 on (540, 198).
 TEST(PreviewFixture, TheFirstPaintAndTwoDragsMatchTheirPictures) {
   const std::string dir = shotDirectory("fixture-shots");
   Headless headless(
+      "checkpoint 1\n"  // inside the first pass, which the first paint runs
+      "shot fixture-transfer\n"
       "shot fixture-start\n"
       "press left 580 154\n"
       "move 600 154\n"  // frequency 60: the preview and the first diagram change
@@ -46,7 +49,7 @@ TEST(PreviewFixture, TheFirstPaintAndTwoDragsMatchTheirPictures) {
   EXPECT_EQ(run.rendered[wave1Frequency], 60);
   EXPECT_EQ(run.rendered[wave1Sweep], 50);
   EXPECT_TRUE(headless->problems().empty());
-  for (const char* name : {"fixture-start", "fixture-frequency", "fixture-sweep"}) expectGolden(dir, name);
+  for (const char* name : {"fixture-transfer", "fixture-start", "fixture-frequency", "fixture-sweep"}) expectGolden(dir, name);
 }
 
 // A drag goes one step further, and at the pass's second checkpoint back to the setting rendered
