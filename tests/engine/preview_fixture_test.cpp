@@ -6,28 +6,23 @@
 // which writes tests/engine/golden/*.png: look at every picture before committing them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "fixture/preview_fixture.h"
 #include "model_driver.h"
 #include "platform/headless_session.h"
 #include "platform/portable/bitmap_file.h"
+#include "tools/temp_dir.h"
 #include "ui/golden.h"
 
 namespace ondamere::test {
 namespace {
 
-std::string shotDirectory(const char* name) {
-  const std::string dir = ::testing::TempDir() + "/" + name;
-  std::filesystem::create_directories(dir);
-  return dir;
-}
-
 // The host image is transferred behind its notice, then shown. The knobs: Wave-I Frequency at 40
 // on (540, 154), Wave-I Sweep at 20 on (540, 198).
 TEST(PreviewFixture, TheFirstPaintAndTwoDragsMatchTheirPictures) {
-  const std::string dir = shotDirectory("fixture-shots");
+  const TempDir shots;  // of this run alone: builds may run their tests at once
+  const std::string dir = shots.path().string();
   Headless headless(
       "checkpoint 1\n"  // inside the first pass, which the first paint runs
       "shot fixture-transfer\n"
@@ -55,7 +50,8 @@ TEST(PreviewFixture, TheFirstPaintAndTwoDragsMatchTheirPictures) {
 // A drag goes one step further, and at the pass's second checkpoint back to the setting rendered
 // last: the pass starts over and renders it again, so the picture is whole, the same as before.
 TEST(PreviewFixture, ADragBackDuringAPassShowsAWholePicture) {
-  const std::string dir = shotDirectory("fixture-drag");
+  const TempDir shots;
+  const std::string dir = shots.path().string();
   Headless headless(
       "press left 580 154\n"
       "move 585 154\n"
