@@ -28,13 +28,13 @@ class Buffer {
 
 DrawablePixels::DrawablePixels(gint32 image, gint32 drawable) : image_(image), drawable_(drawable) {
   if (!gimp_item_is_layer(drawable) || !gimp_drawable_is_rgb(drawable))
-    throw std::runtime_error("Ondamere filters RGB layers only; convert the image to RGB (Image > Mode > RGB)");
+    throw std::runtime_error("this is not an RGB layer, and the filter works on RGB layers only (Image > Mode > RGB)");
   if (!gimp_drawable_mask_intersect(drawable, &x_, &y_, &width_, &height_)) {
     width_ = height_ = 0;
     return;
   }
   if (width_ > kMaxSide || height_ > kMaxSide)
-    throw std::runtime_error("Ondamere filters at most 32767 x 32767 pixels at once; select a smaller area");
+    throw std::runtime_error("the filter takes at most 32767 x 32767 pixels at once; select a smaller area");
 
   const bool alpha = gimp_drawable_has_alpha(drawable);
   native_ = gimp_drawable_get_format(drawable);
@@ -50,9 +50,8 @@ DrawablePixels::DrawablePixels(gint32 image, gint32 drawable) : image_(image), d
 
   if (gimp_selection_is_empty(image)) return;
   // The selection covers the image; the drawable may sit anywhere on it.
-  gint offsetX = 0, offsetY = 0;
-  gimp_drawable_offsets(drawable, &offsetX, &offsetY);
-  const GeglRectangle onImage{x_ + offsetX, y_ + offsetY, width_, height_};
+  gimp_drawable_offsets(drawable, &offsetX_, &offsetY_);
+  const GeglRectangle onImage{x_ + offsetX_, y_ + offsetY_, width_, height_};
   Buffer selection(gimp_drawable_get_buffer(gimp_image_get_selection(image)));
   mask_.emplace();
   mask_->allocate(width_, height_, 1);
@@ -72,10 +71,15 @@ void DrawablePixels::store(const hosting::Image& result) const {
       std::memcpy(&out[i * bytes], &original_[i * bytes], bytes);
 
   gimp_image_undo_group_start(image_);
-  // Merging the shadow blends it with the selection, which the module has done already: the
-  // selection is set aside meanwhile, within the same undo step.
-  gint32 selection = gimp_selection_is_empty(image_) ? -1 : gimp_selection_save(image_);
-  if (selection != -1) gimp_selection_none(image_);
+  // Merging the shadow blends it with the selection, which the module has done already: within
+  // the same undo step the selection is set aside for a plain rectangle over the area.
+  gint32 selection = mask_ ? gimp_selection_save(image_) : -1;
+  if (selection != -1) {
+    gimp_context_push();
+    gimp_context_set_feather(FALSE);
+    gimp_image_select_rectangle(image_, GIMP_CHANNEL_OP_REPLACE, x_ + offsetX_, y_ + offsetY_, width_, height_);
+    gimp_context_pop();
+  }
   {
     Buffer shadow(gimp_drawable_get_shadow_buffer(drawable_));
     const GeglRectangle area{x_, y_, width_, height_};

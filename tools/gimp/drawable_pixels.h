@@ -30,7 +30,8 @@ class DrawablePixels {
  private:
   gint32 image_;
   gint32 drawable_;
-  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;
+  int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // the area on the drawable
+  gint offsetX_ = 0, offsetY_ = 0;               // the drawable on the image
   const Babl* native_ = nullptr;  // the drawable's own format
   const Babl* eight_ = nullptr;   // R'G'B'(A) u8 in the drawable's colour space
   std::vector<std::uint8_t> original_;  // the area in the native format

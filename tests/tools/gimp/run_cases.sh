@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs the GIMP plug-in in GIMP without a display (gimp-console -i -b) over the cases of
+# cases.scm and checks every result against `ondamere apply` on the same pixels, mask and colours.
+# Usage: run_cases.sh BIN_DIR CHECK_FILTERED SAMPLE
+#   BIN_DIR         the build's bin/ with ondamere, ondamere.so and ondamere-gimp
+#   CHECK_FILTERED  the checking program built beside this script
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+bin=$(realpath "$1") check=$2 sample=$(realpath "$3")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A GIMP folder of its own, holding only our plug-in; it finds the module beside its real file.
+export GIMP2_DIRECTORY=$work/gimp
+mkdir -p "$GIMP2_DIRECTORY/plug-ins/ondamere-gimp" "$GIMP2_DIRECTORY/gradients" "$work/out"
+ln -s "$bin/ondamere-gimp" "$GIMP2_DIRECTORY/plug-ins/ondamere-gimp/ondamere-gimp"
+
+foreground=C81E3C background=146EF0
+rgb() { echo "($((16#${1:0:2})) $((16#${1:2:2})) $((16#${1:4:2})))"; }
+
+# name|prepare|setting|changes: filtered non-interactively, then compared.
+filtered=(
+  "rgb|as-is|Pond|refraction=80"
+  "rgba|with-alpha|Whirlpool|backgroundColor=0x3000000,showEdges=1,transparencyMask=1"
+  "rectangle|rectangle|Side View|backgroundColor=0x1000000,showEdges=1,refraction=100"
+  "feathered|feathered|Alighting|backgroundColor=0x0000000,showEdges=1"
+  "sixteen|sixteen-bit|My Home|"
+)
+# name|prepare|setting|changes|what the message says: refused, the layer unchanged.
+refused=(
+  "grey|grey|Pond||RGB layers only"
+  "unknown-preset|as-is|No Such Preset||no preset is named 'No Such Preset'"
+  "bad-change|as-is|Pond|refraction=nine|refraction"
+)
+
+{
+  echo "(define out \"$work/out/\")"
+  echo "(define sample \"$sample\")"
+  echo "(define foreground '$(rgb $foreground))"
+  echo "(define background '$(rgb $background))"
+  cat "$here/cases.scm"
+  for entry in "${filtered[@]}"; do
+    IFS='|' read -r name prepare setting changes <<<"$entry"
+    echo "(filtered-case \"$name\" $prepare RUN-NONINTERACTIVE \"$setting\" \"$changes\")"
+  done
+  for entry in "${refused[@]}"; do
+    IFS='|' read -r name prepare setting changes _ <<<"$entry"
+    echo "(refused-case \"$name\" $prepare \"$setting\" \"$changes\")"
+  done
+  # The repeated filter runs with "Last Used": the last case that succeeded, not the refused ones.
+  echo "(filtered-case \"repeat\" as-is RUN-WITH-LAST-VALS \"Pond\" \"refraction=1\")"
+  echo "(gimp-quit 0)"
+} >"$work/batch.scm"
+ONDAMERE_SETTINGS=$work/gimp-settings gimp-console-2.10 -i -d -f -b - <"$work/batch.scm" >"$work/gimp.log" 2>&1 ||
+  { cat "$work/gimp.log"; echo "gimp-console failed" >&2; exit 1; }
+
+failures=0
+fail() {
+  echo "FAIL $*" >&2
+  failures=$((failures + 1))
+}
+compare() {  # name setting changes
+  local name=$1 out=$work/out/$1 options=(--preset "$2" --foreground $foreground --background $background)
+  [ -n "$3" ] && options+=(--set "$3")
+  [ -f "$out-mask.png" ] && options+=(--mask "$out-mask.png")
+  if [ ! -f "$out-after.png" ]; then
+    fail "$name: GIMP wrote no result"
+    return
+  fi
+  ONDAMERE_SETTINGS=$work/command-settings "$bin/ondamere" apply "${options[@]}" "$out-area.png" "$out-filtered.png"
+  # shellcheck disable=SC2046
+  "$check" "$out-before.png" "$out-after.png" "$out-filtered.png" $(cat "$out-corner.txt") || fail "$name: not as ondamere apply"
+}
+for entry in "${filtered[@]}"; do
+  IFS='|' read -r name _ setting changes <<<"$entry"
+  compare "$name" "$setting" "$changes"
+done
+IFS='|' read -r _ _ setting changes <<<"${filtered[-1]}"
+compare repeat "$setting" "$changes"
+
+for entry in "${refused[@]}"; do
+  IFS='|' read -r name _ _ _ says <<<"$entry"
+  out=$work/out/$name
+  "$check" "$out-before.png" "$out-after.png" || fail "$name: the layer changed"
+  message=$(cat "$out-message.txt" 2>/dev/null || true)
+  echo "$name: $message"
+  [[ $message == *"$says"* && $message == *"the image is unchanged"* ]] || fail "$name: the message does not say '$says'"
+done
+
+if [ $failures -ne 0 ]; then
+  cat "$work/gimp.log"
+  exit 1
+fi
+echo "all GIMP cases as ondamere apply"
