@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Runs the GIMP plug-in in GIMP without a display (gimp-console -i -b) over the cases of
 # cases.scm and checks every result against `ondamere apply` on the same pixels, mask and colours.
-# Usage: run_cases.sh BIN_DIR CHECK_FILTERED SAMPLE
-#   BIN_DIR         the build's bin/ with ondamere, ondamere.so and ondamere-gimp
+# Usage: run_cases.sh BUILD_DIR CHECK_FILTERED SAMPLE
+#   BUILD_DIR       a build tree with the `ondamere` command and the GIMP plug-in
 #   CHECK_FILTERED  the checking program built beside this script
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-bin=$(realpath "$1") check=$2 sample=$(realpath "$3")
+build=$(realpath "$1") check=$2 sample=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A GIMP folder of its own, holding only our plug-in; it finds the module beside its real file.
+# A GIMP folder of its own, into which the plug-in is installed as a user installs it.
 export GIMP2_DIRECTORY=$work/gimp
-mkdir -p "$GIMP2_DIRECTORY/plug-ins/ondamere-gimp" "$GIMP2_DIRECTORY/gradients" "$work/out"
-ln -s "$bin/ondamere-gimp" "$GIMP2_DIRECTORY/plug-ins/ondamere-gimp/ondamere-gimp"
+mkdir -p "$GIMP2_DIRECTORY/gradients" "$work/out"
+"${CMAKE:-cmake}" --install "$build" --component gimp --prefix "$GIMP2_DIRECTORY" >/dev/null
+bin=$build/bin
 
 foreground=C81E3C background=146EF0
 rgb() { echo "($((16#${1:0:2})) $((16#${1:2:2})) $((16#${1:4:2})))"; }
