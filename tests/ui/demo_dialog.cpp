@@ -11,6 +11,7 @@
 #include "ui/progress_indicator.h"
 #include "ui/skin_bitmap.h"
 #include "ui/skin_drawing.h"
+#include "test_dialog.h"
 #include "ui/ui_context.h"
 
 namespace ondamere::test {
@@ -177,32 +178,17 @@ struct Demo {
   std::unique_ptr<ProgressIndicator> progress;
   DemoRun run;
 };
-Demo* demo = nullptr;
 
-std::intptr_t demoProc(Window* window, std::uint32_t message, WParam wParam, LParam lParam) {
-  Demo& d = *demo;
-  if (d.ui->routeMouse(window, message, wParam, lParam)) return 0;
+void createControls(UiSurface& s, Demo& d) {
+  new DemoButton(s, 16, 16, 202, 1, "Run a pretend render");
+  new DemoCheck(s, 70, 24, &d.run.checkValue);
+  new DemoSwatch(s, rectFromSize(140, 24, 16, 16), &d.run.swatchChoice, &d.run.popupWasOpen);
+  new DemoFrame(s, rectFromSize(16, 70, 200, 50));
+  d.progress = std::make_unique<ProgressIndicator>(s, rectFromSize(110, 4, 120, 0), 131);
+}
+
+std::intptr_t handleDemo(Demo& d, Window* window, std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
-    case platform::msg::initDialog: {
-      platform::setWindowPos(window, 0, 0, kDemoWidth, kDemoHeight, platform::position::noMove);
-      d.surface.paintDC = platform::windowCanvas(window);
-      const platform::Rect status{8, 140, 230, 154};
-      d.ui->setUp(window, 117, 120, &status);
-      new DemoButton(d.surface, 16, 16, 202, 1, "Run a pretend render");
-      new DemoCheck(d.surface, 70, 24, &d.run.checkValue);
-      new DemoSwatch(d.surface, rectFromSize(140, 24, 16, 16), &d.run.swatchChoice, &d.run.popupWasOpen);
-      new DemoFrame(d.surface, rectFromSize(16, 70, 200, 50));
-      d.progress = std::make_unique<ProgressIndicator>(d.surface, rectFromSize(110, 4, 120, 0), 131);
-      platform::releaseCanvas(window, d.surface.paintDC);
-      d.surface.paintDC = nullptr;
-      platform::setWindowText(window, "Demo");
-      return 0;
-    }
-    case platform::msg::paint:
-      d.ui->beginPaint();
-      d.ui->paintAll();
-      d.ui->endPaint();
-      return 0;
     case platform::msg::setCursor:
       if (std::int16_t(platform::lowWord(std::uintptr_t(lParam))) == platform::kHitError &&
           (platform::highWord(std::uintptr_t(lParam)) == platform::msg::leftButtonDown ||
@@ -222,12 +208,6 @@ std::intptr_t demoProc(Window* window, std::uint32_t message, WParam wParam, LPa
       d.progress->progress(-1);
       platform::killTimer(window, 1000);
       return 0;
-    case platform::msg::command:
-      if (platform::lowWord(wParam) == platform::kIdOk || platform::lowWord(wParam) == platform::kIdCancel) {
-        d.progress.reset();
-        platform::endDialog(window, platform::lowWord(wParam));
-      }
-      return 1;
     default:
       return 0;
   }
@@ -237,15 +217,15 @@ std::intptr_t demoProc(Window* window, std::uint32_t message, WParam wParam, LPa
 
 DemoRun runDemoDialog() {
   Demo d;
-  demo = &d;
   d.ui = std::make_unique<UiContext>(d.surface, platform::thisModule(), nullptr);
-  platform::DialogTemplate t;
-  t.style = platform::style::popup | platform::style::caption | platform::style::modalFrame;
-  t.width = kDemoWidth * 4 / 6;
-  t.height = kDemoHeight * 8 / 13;
-  d.run.result = platform::dialogBoxIndirect(platform::thisModule(), t, nullptr, demoProc, 0);
+  TestDialog dialog("Demo", kDemoWidth, kDemoHeight, {8, 140, 230, 154});
+  dialog.createControls = [&d](UiSurface& s) { createControls(s, d); };
+  dialog.handle = [&d](Window* window, std::uint32_t message, WParam wParam, LParam lParam) {
+    return handleDemo(d, window, message, wParam, lParam);
+  };
+  dialog.closing = [&d] { d.progress.reset(); };
+  d.run.result = runTestDialog(*d.ui, dialog);
   d.ui.reset();
-  demo = nullptr;
   return d.run;
 }
 

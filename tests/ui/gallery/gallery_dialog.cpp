@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/dialog_template.h"
 #include "platform/graphics.h"
 #include "platform/module.h"
 #include "ui/control.h"
@@ -11,6 +10,7 @@
 #include "ui/controls/link_label.h"
 #include "ui/controls/slider.h"
 #include "ui/dialog_geometry.h"
+#include "../test_dialog.h"
 #include "ui/ui_context.h"
 
 namespace ondamere::test {
@@ -29,7 +29,6 @@ struct Gallery {
   LinkLabel* link = nullptr;
   GalleryRun run;
 };
-Gallery* gallery = nullptr;
 
 void createControls(UiSurface& s, Gallery& g) {
   new Slider(s, kKnob, rectFromSize(30, 40, 0, 100), 5, sliderOffset(-26, 8), "", sliderOffset(5, 18),
@@ -56,54 +55,22 @@ void keepValues(Gallery& g) {
   g.run.linkVisited = g.link->visited;
 }
 
-std::intptr_t galleryProc(Window* window, std::uint32_t message, WParam wParam, LParam lParam) {
-  Gallery& g = *gallery;
-  if (g.ui->routeMouse(window, message, wParam, lParam)) return 0;
-  switch (message) {
-    case platform::msg::initDialog: {
-      platform::setWindowPos(window, 0, 0, kGalleryWidth, kGalleryHeight, platform::position::noMove);
-      g.surface.paintDC = platform::windowCanvas(window);  // images compatible with the window
-      const platform::Rect status{8, 246, 292, 260};
-      g.ui->setUp(window, 117, 120, &status);
-      createControls(g.surface, g);
-      platform::releaseCanvas(window, g.surface.paintDC);
-      g.surface.paintDC = nullptr;
-      platform::setWindowText(window, "Control gallery");
-      return 0;
-    }
-    case platform::msg::paint:
-      g.ui->beginPaint();
-      g.ui->paintAll();
-      g.ui->endPaint();
-      return 0;
-    case kCommandMessage:
-      g.run.commands.push_back(std::int32_t(wParam));
-      if (wParam == kLinkCommand) platform::invalidate(window, nullptr);  // shows the visited colour
-      return 0;
-    case platform::msg::command:
-      if (platform::lowWord(wParam) == platform::kIdOk || platform::lowWord(wParam) == platform::kIdCancel) {
-        keepValues(g);
-        platform::endDialog(window, platform::lowWord(wParam));
-      }
-      return 1;
-    default:
-      return 0;
-  }
-}
-
 }  // namespace
 
 GalleryRun runGallery() {
   Gallery g;
-  gallery = &g;
   g.ui = std::make_unique<UiContext>(g.surface, platform::thisModule(), nullptr);
-  platform::DialogTemplate t;
-  t.style = platform::style::popup | platform::style::caption | platform::style::modalFrame;
-  t.width = kGalleryWidth * 4 / 6;
-  t.height = kGalleryHeight * 8 / 13;
-  g.run.result = platform::dialogBoxIndirect(platform::thisModule(), t, nullptr, galleryProc, 0);
+  TestDialog dialog("Control gallery", kGalleryWidth, kGalleryHeight, {8, 246, 292, 260});
+  dialog.createControls = [&g](UiSurface& s) { createControls(s, g); };
+  dialog.handle = [&g](Window* window, std::uint32_t message, WParam wParam, LParam) -> std::intptr_t {
+    if (message != kCommandMessage) return 0;
+    g.run.commands.push_back(std::int32_t(wParam));
+    if (wParam == kLinkCommand) platform::invalidate(window, nullptr);  // shows the visited colour
+    return 0;
+  };
+  dialog.closing = [&g] { keepValues(g); };
+  g.run.result = runTestDialog(*g.ui, dialog);
   g.ui.reset();
-  gallery = nullptr;
   return g.run;
 }
 
