@@ -7,6 +7,7 @@
 #include <exception>
 #include <new>
 
+#include "colour_selection.h"
 #include "drawable_pixels.h"
 #include "hosting/filter_host.h"
 #include "hosting/hosting_error.h"
@@ -65,16 +66,17 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   hosting::LastUsedGuard lastUsed;
   if (request.any()) lastUsed.install(hosting::resolveSetting(request));
 
-  gimp_progress_init("Ondamere");
+  if (call.mode == GIMP_RUN_INTERACTIVE) offerColourSelection();
   hosting::ProgressShare share;
-  int shownPercent = 0;
+  int shownPercent = -1;  // no bar until the pass begins (after the dialog, when there is one)
   hosting::FilterJob job;
   job.source = &pixels.picture();
   job.mask = pixels.mask();
   job.foreground = contextColour(gimp_context_get_foreground);
   job.background = contextColour(gimp_context_get_background);
   job.progress = [&](std::int32_t done, std::int32_t total) {
-    if (!share.report(done, total)) return;
+    if (shownPercent < 0) gimp_progress_init("Ondamere");
+    if (!share.report(done, total) && shownPercent >= 0) return;
     int percent = static_cast<int>(share.fraction() * 100.0);
     if (percent == shownPercent) return;
     shownPercent = percent;
