@@ -20,7 +20,7 @@ namespace {
 
 // The host image is transferred behind its notice, then shown. The knobs: Wave-I Frequency at 40
 // on (540, 154), Wave-I Sweep at 20 on (540, 198).
-TEST(PreviewFixture, TheFirstPaintAndTwoDragsMatchTheirPictures) {
+TEST(PreviewFixture, TheFirstPaintTwoDragsAndAShapeMatchTheirPictures) {
   const TempDir shots;  // of this run alone: builds may run their tests at once
   const std::string dir = shots.path().string();
   Headless headless(
@@ -36,15 +36,22 @@ TEST(PreviewFixture, TheFirstPaintAndTwoDragsMatchTheirPictures) {
       "release left 590 198\n"
       "move 590 280\n"  // over the first diagram: its status text
       "shot fixture-sweep\n"
+      "press left 595 95\n"  // the first waveshape selector opens its grid of shape icons
+      "release left 595 95\n"
+      "shot fixture-shape-grid\n"
+      "click left 502 54\n"  // the four-lobed shape
+      "shot fixture-shape\n"
       "key escape\n",
       dir);
   const FixtureRun run = runPreviewFixture(ONDAMERE_SAMPLE_PHOTOGRAPH);
   EXPECT_EQ(run.result, 2);
-  EXPECT_EQ(run.passes, 2);
+  EXPECT_EQ(run.passes, 3);
   EXPECT_EQ(run.rendered[wave1Frequency], 60);
   EXPECT_EQ(run.rendered[wave1Sweep], 50);
+  EXPECT_EQ(run.rendered[wave1Shape], 2);
   EXPECT_TRUE(headless->problems().empty());
-  for (const char* name : {"fixture-transfer", "fixture-start", "fixture-frequency", "fixture-sweep"}) expectGolden(dir, name);
+  for (const char* name : {"fixture-transfer", "fixture-start", "fixture-frequency", "fixture-sweep", "fixture-shape-grid",
+                           "fixture-shape"}) expectGolden(dir, name);
 }
 
 // A drag goes one step further, and at the pass's second checkpoint back to the setting rendered
