@@ -11,8 +11,11 @@
 #include <string>
 #include <thread>
 
+#include <spng.h>
+
 #include "codecs.h"
 #include "image_io.h"
+#include "png_decoder.h"
 
 namespace ondamere::cli {
 namespace {
@@ -47,6 +50,40 @@ void BM_PngWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_PngWrite)->Arg(1)->Arg(static_cast<int>(std::thread::hardware_concurrency()))
     ->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The readers on the photograph: 0 libpng's rows, 1 the whole-file decoder with libdeflate (what
+// the command uses), 2 libspng, to compare.
+void BM_PngRead(benchmark::State& state) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(photoPath().c_str(), "rb"));
+  if (!file) return state.SkipWithError(("cannot read " + photoPath()).c_str());
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::rewind(file.get());
+    switch (state.range(0)) {
+      case 0: bytes = readPngWithLibpng(file.get(), photoPath(), Want::Colour, ExitCode::InputImage).pixels.size(); break;
+      case 1: bytes = readPng(file.get(), photoPath(), Want::Colour, ExitCode::InputImage).pixels.size(); break;
+      default: {
+        std::vector<std::uint8_t> data;
+        std::uint8_t buffer[65536];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;)
+          data.insert(data.end(), buffer, buffer + got);
+        spng_ctx* ctx = spng_ctx_new(0);
+        spng_set_png_buffer(ctx, data.data(), data.size());
+        std::size_t size = 0;
+        std::vector<std::uint8_t> pixels;
+        if (spng_decoded_image_size(ctx, SPNG_FMT_RGB8, &size) == 0) {
+          pixels.resize(size);
+          if (spng_decode_image(ctx, pixels.data(), size, SPNG_FMT_RGB8, SPNG_DECODE_TRNS) != 0) pixels.clear();
+        }
+        spng_ctx_free(ctx);
+        if (pixels.empty()) return state.SkipWithError("libspng failed");
+        bytes = pixels.size();
+      }
+    }
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_PngRead)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace ondamere::cli

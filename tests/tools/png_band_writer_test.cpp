@@ -127,5 +127,38 @@ TEST(PngRowFilter, EveryFilterReversesOnEveryWidth) {
   EXPECT_FALSE(unfilterRow(5, row.data(), previous.data(), row.size(), 3));
 }
 
+// Rows reversed together (Paeth pairs among other filters) come out as reversed one by one.
+TEST(PngRowFilter, RowsReverseTogetherAsOneByOne) {
+  const std::uint8_t types[] = {4, 4, 4, 1, 4, 4, 0, 4, 3, 4, 4, 2, 4, 4, 4, 4, 4};
+  const std::size_t count = sizeof types;
+  for (std::size_t bpp : {1, 2, 3, 4, 6, 8})
+    for (std::size_t length : {bpp, 5 * bpp, 61 * bpp}) {
+      SCOPED_TRACE(testing::Message() << bpp << " bytes a pixel, " << length << " a row");
+      std::vector<std::uint8_t> rows(count * (length + 1));
+      std::uint32_t seed = 7;
+      for (std::size_t i = 0; i < rows.size(); ++i) {
+        seed = seed * 1103515245u + 12345u;
+        rows[i] = static_cast<std::uint8_t>(seed >> 23);
+      }
+      for (std::size_t y = 0; y < count; ++y) rows[y * (length + 1)] = types[y];
+      std::vector<std::uint8_t> expected = rows, zeros(length, 0);
+      const std::uint8_t* above = zeros.data();
+      for (std::size_t y = 0; y < count; ++y) {
+        std::uint8_t* row = expected.data() + y * (length + 1);
+        ASSERT_TRUE(unfilterRow(row[0], row + 1, above, length, bpp));
+        above = row + 1;
+      }
+      std::vector<std::size_t> order;
+      ASSERT_TRUE(unfilterRows(rows.data(), count, length, bpp, zeros.data(),
+                               [&](std::size_t y, const std::uint8_t* row) {
+                                 order.push_back(y);
+                                 EXPECT_EQ(row, rows.data() + y * (length + 1) + 1);
+                               }));
+      EXPECT_EQ(rows, expected);
+      ASSERT_EQ(order.size(), count);
+      for (std::size_t y = 0; y < count; ++y) EXPECT_EQ(order[y], y);
+    }
+}
+
 }  // namespace
 }  // namespace ondamere::cli

@@ -1,4 +1,5 @@
-// PNG through libpng's row interface. libpng reports errors by longjmp, so the functions that
+// PNG through libpng's row interface (writing small pictures; reading what the whole-file decoder
+// leaves to libpng). libpng reports errors by longjmp, so the functions that
 // call it keep no object with a destructor on their own stack: all state lives in a struct owned
 // by the caller.
 #include <png.h>
@@ -13,6 +14,7 @@
 #include "codecs.h"
 #include "image_io.h"
 #include "png_band_writer.h"
+#include "png_decoder.h"
 
 namespace ondamere::cli {
 namespace {
@@ -102,7 +104,7 @@ bool encode(PngState& s, std::FILE* file, int level) {
 
 }  // namespace
 
-Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
+Image readPngWithLibpng(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
   PngState s;
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &s, onError, onWarning);
   if (s.png) s.info = png_create_info_struct(s.png);

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ondamere::cli {
 namespace {
@@ -49,6 +54,101 @@ std::size_t cost(const std::uint8_t* row, const std::uint8_t* previous, std::siz
   return sum;
 }
 
+#if defined(__SSE2__)
+// Average and Paeth reversed a pixel at a time, the channels side by side in 16-bit lanes: each
+// pixel waits for the one to its left, so the gain is in doing its channels at once.
+// Bytes assembled in a register, not through memory, which would stall on a 3-byte copy.
+template <std::size_t Bpp>
+__m128i loadPixel(const std::uint8_t* p) {
+  std::uint32_t v = p[0] | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
+  if constexpr (Bpp == 4) v |= std::uint32_t{p[3]} << 24;
+  return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(v)), _mm_setzero_si128());
+}
+template <std::size_t Bpp>
+void storePixel(std::uint8_t* p, __m128i v) {
+  const std::uint32_t bytes = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+  for (std::size_t k = 0; k < Bpp; ++k) p[k] = static_cast<std::uint8_t>(bytes >> (8 * k));
+}
+inline __m128i absolute(__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); }
+
+inline __m128i paethPredicted(__m128i a, __m128i b, __m128i c) {
+  const __m128i pa = absolute(_mm_sub_epi16(b, c));
+  const __m128i pb = absolute(_mm_sub_epi16(a, c));
+  const __m128i pc = absolute(_mm_add_epi16(_mm_sub_epi16(b, c), _mm_sub_epi16(a, c)));
+  const __m128i least = _mm_min_epi16(_mm_min_epi16(pa, pb), pc);
+  const __m128i takeA = _mm_cmpeq_epi16(least, pa);
+  const __m128i takeB = _mm_andnot_si128(takeA, _mm_cmpeq_epi16(least, pb));
+  return _mm_or_si128(_mm_and_si128(takeA, a),
+                      _mm_or_si128(_mm_and_si128(takeB, b), _mm_andnot_si128(_mm_or_si128(takeA, takeB), c)));
+}
+
+template <std::size_t Bpp, RowFilter F>
+void unfilterPixels(std::uint8_t* row, const std::uint8_t* previous, std::size_t length) {
+  const __m128i low = _mm_set1_epi16(0xFF);
+  __m128i a = _mm_setzero_si128(), c = _mm_setzero_si128();
+  for (std::size_t i = 0; i + Bpp <= length; i += Bpp) {
+    const __m128i b = loadPixel<Bpp>(previous + i);
+    const __m128i x = loadPixel<Bpp>(row + i);
+    const __m128i predicted =
+        F == RowFilter::Average ? _mm_srli_epi16(_mm_add_epi16(a, b), 1) : paethPredicted(a, b, c);
+    a = _mm_and_si128(_mm_add_epi16(x, predicted), low);
+    c = b;
+    storePixel<Bpp>(row + i, a);
+  }
+}
+
+// Two Paeth rows at once, the second a pixel behind the first in the register's upper half: the
+// second's pixel above is the one the first just finished, and the two chains of waiting overlap.
+template <std::size_t Bpp>
+void unfilterPaethPixelPairs(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* previous,
+                             std::size_t pixels) {
+  const __m128i low = _mm_set1_epi16(0xFF), zero = _mm_setzero_si128();
+  __m128i a = zero, c = zero;  // lower half: the first row's pixel i; upper half: the second's i - 1
+  for (std::size_t i = 0; i <= pixels; ++i) {
+    const bool inFirst = i < pixels, inSecond = i > 0;
+    const __m128i b = _mm_unpacklo_epi64(inFirst ? loadPixel<Bpp>(previous + i * Bpp) : zero, a);
+    const __m128i x = _mm_unpacklo_epi64(inFirst ? loadPixel<Bpp>(first + i * Bpp) : zero,
+                                         inSecond ? loadPixel<Bpp>(second + (i - 1) * Bpp) : zero);
+    a = _mm_and_si128(_mm_add_epi16(x, paethPredicted(a, b, c)), low);
+    c = b;
+    if (inFirst) storePixel<Bpp>(first + i * Bpp, a);
+    if (inSecond) storePixel<Bpp>(second + (i - 1) * Bpp, _mm_unpackhi_epi64(a, a));
+  }
+}
+
+bool unfilterPaethPairFast(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* previous,
+                           std::size_t length, std::size_t bpp) {
+  if (length % bpp != 0) return false;
+  if (bpp == 3) unfilterPaethPixelPairs<3>(first, second, previous, length / 3);
+  else if (bpp == 4) unfilterPaethPixelPairs<4>(first, second, previous, length / 4);
+  else return false;
+  return true;
+}
+
+// True when the row was done here.
+bool unfilterFast(RowFilter filter, std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
+                  std::size_t bpp) {
+  if (length % bpp != 0 || (filter != RowFilter::Average && filter != RowFilter::Paeth)) return false;
+  const bool paeth = filter == RowFilter::Paeth;
+  switch (bpp) {
+    case 3:
+      paeth ? unfilterPixels<3, RowFilter::Paeth>(row, previous, length)
+            : unfilterPixels<3, RowFilter::Average>(row, previous, length);
+      return true;
+    case 4:
+      paeth ? unfilterPixels<4, RowFilter::Paeth>(row, previous, length)
+            : unfilterPixels<4, RowFilter::Average>(row, previous, length);
+      return true;
+  }
+  return false;
+}
+#else
+bool unfilterFast(RowFilter, std::uint8_t*, const std::uint8_t*, std::size_t, std::size_t) { return false; }
+bool unfilterPaethPairFast(std::uint8_t*, std::uint8_t*, const std::uint8_t*, std::size_t, std::size_t) {
+  return false;
+}
+#endif
+
 }  // namespace
 
 void filterRow(FilterChoice choice, const std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
@@ -71,6 +171,7 @@ void filterRow(FilterChoice choice, const std::uint8_t* row, const std::uint8_t*
 
 bool unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
                  std::size_t bpp) {
+  if (filter <= 4 && unfilterFast(static_cast<RowFilter>(filter), row, previous, length, bpp)) return true;
   const std::size_t lead = bpp < length ? bpp : length;  // the bytes with nothing to their left
   switch (static_cast<RowFilter>(filter)) {
     case RowFilter::None:
@@ -93,6 +194,12 @@ bool unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* pre
       return true;
   }
   return false;
+}
+
+bool unfilterPaethPair(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* previous, std::size_t length,
+                       std::size_t bpp) {
+  const auto paeth = static_cast<std::uint8_t>(RowFilter::Paeth);
+  return first[0] == paeth && second[0] == paeth && unfilterPaethPairFast(first + 1, second + 1, previous, length, bpp);
 }
 
 }  // namespace ondamere::cli

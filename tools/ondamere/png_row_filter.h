@@ -23,4 +23,29 @@ void filterRow(FilterChoice choice, const std::uint8_t* row, const std::uint8_t*
 bool unfilterRow(std::uint8_t filter, std::uint8_t* row, const std::uint8_t* previous, std::size_t length,
                  std::size_t bpp);
 
+// Reverses two Paeth rows one beneath the other, each a type byte and `length` bytes; false,
+// leaving them untouched, unless both are Paeth and a fast path takes their pixel size.
+bool unfilterPaethPair(std::uint8_t* first, std::uint8_t* second, const std::uint8_t* previous, std::size_t length,
+                       std::size_t bpp);
+
+// Reverses `count` stored rows in place, each a type byte and `length` bytes, the first beneath
+// `above`. Calls done(y, bytes) for each row in order once it and the row beneath it are reversed,
+// so that done may overwrite what lies before the rows it has been given. False for a bad type byte.
+template <typename Done>
+bool unfilterRows(std::uint8_t* rows, std::size_t count, std::size_t length, std::size_t bpp,
+                  const std::uint8_t* above, Done&& done) {
+  const std::size_t stride = length + 1;
+  for (std::size_t y = 0; y < count;) {
+    std::uint8_t* row = rows + y * stride;
+    const bool pair = y + 1 < count && unfilterPaethPair(row, row + stride, above, length, bpp);
+    if (!pair && !unfilterRow(row[0], row + 1, above, length, bpp)) return false;
+    if (y > 0) done(y - 1, row + 1 - stride);
+    if (pair) done(y, row + 1);
+    y += pair ? 2 : 1;
+    above = rows + (y - 1) * stride + 1;
+  }
+  if (count > 0) done(count - 1, rows + (count - 1) * stride + 1);
+  return true;
+}
+
 }  // namespace ondamere::cli
