@@ -2,14 +2,17 @@
 # Times `ondamere apply` against the ripple operations of GEGL, G'MIC, ImageMagick and
 # GraphicsMagick on a 12-megapixel photograph, at one thread and at all threads.
 #
-# Usage: bench/compare.sh [--reps N] [--threads N] [--verbose]
-#   --reps N     timed runs per case after one discarded warm-up (default 3; the median is shown)
-#   --threads N  the "all threads" count (default: nproc)
-#   --verbose    print every command as it runs
+# Usage: bench/compare.sh [--reps N] [--threads N] [--before PATH] [--verbose]
+#   --reps N       timed runs per case after one discarded warm-up (default 3; the median is shown)
+#   --threads N    the "all threads" count (default: nproc)
+#   --before PATH  an earlier build of the command (its bin/ondamere) to time beside this one
+#   --verbose      print every command as it runs
 # Environment: ONDAMERE=PATH chooses the command (default build/release/bin/ondamere).
 #
 # Two tables: the cost per pixel with PPM in and out, net of each tool's own decode and encode
-# (ours: the filter figure of `--timing`), and whole commands on the PNG at all threads.
+# (ours: the filter figure of `--timing`), and whole commands on the PNG at all threads. Then our
+# PNG reading and writing, against libpng's single-threaded writer (`--threads 1`) and, given
+# --before, against the earlier command: whole command, reading, the filter on one core, peak memory.
 set -euo pipefail
 export LC_ALL=C
 
@@ -17,6 +20,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 reps=3
 all_threads=$(nproc)
 verbose=0
+before=""
 preset=Pond
 
 die() { echo "compare.sh: $*" >&2; exit 1; }
@@ -27,6 +31,7 @@ while [ $# -gt 0 ]; do
   case $1 in
     --reps) [ $# -ge 2 ] || die "--reps needs a value"; whole_number "$2" --reps; reps=$2; shift 2 ;;
     --threads) [ $# -ge 2 ] || die "--threads needs a value"; whole_number "$2" --threads; all_threads=$2; shift 2 ;;
+    --before) [ $# -ge 2 ] || die "--before needs a path"; before=$2; shift 2 ;;
     --verbose) verbose=1; shift ;;
     -h|--help) sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;;
     *) die "unknown argument '$1' (see bench/compare.sh --help)" ;;
@@ -81,6 +86,7 @@ ondamere=${ONDAMERE:-$root/build/release/bin/ondamere}
 our_flags=(--timing)
 skipped=""
 help=""
+[ -z "$before" ] || [ -x "$before" ] || die "no command at $before (--before)"
 if [ ! -x "$ondamere" ]; then
   skipped="no command at $ondamere (build it: make demo, or set ONDAMERE=PATH)"
 else
@@ -133,14 +139,16 @@ run_case() {
       read+=("$r"); filter+=("$f"); write+=("$w")
     fi
   done
+  local bytes
+  bytes=$(stat -c %s "$out")
   rm -f "$out"
   local m fm rm_ wm
   m=$(printf '%s\n' "${wall[@]}" | median)
   fm=$(printf '%s\n' "${filter[@]}" | median)
   rm_=$(printf '%s\n' "${read[@]}" | median)
   wm=$(printf '%s\n' "${write[@]}" | median)
-  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$table" "$tool" "$op" "$threads" "$m" "${fm:--}" "${rm_:--}" "${wm:--}" \
-    >>"$results"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$table" "$tool" "$op" "$threads" "$m" "${fm:--}" "${rm_:--}" "${wm:--}" \
+    "$bytes" >>"$results"
   note "$(printf '  %-5s %-15s %-22s %3s threads: %s ms (runs: %s)' "$table" "$tool" "$op" "$threads" "$m" "${wall[*]}")"
 }
 
@@ -159,12 +167,22 @@ peer_cases() {
   run_case "$table" GraphicsMagick -wave "$threads" "$out" gm convert "$in" -wave 10x100 "$out"
 }
 
+# our_case TABLE THREADS [TOOL COMMAND]: ours, or the earlier build as "before".
 our_case() {
-  local table=$1 threads=$2 out=$work/out.png
+  local table=$1 threads=$2 tool=${3:-ondamere} command=${4:-$ondamere} out=$work/out.png
   [ -z "$skipped" ] || return 0
   # shellcheck disable=SC2046  # the thread flag is two words or none
-  run_case "$table" ondamere "apply --preset $preset" "$threads" "$out" \
-    "$ondamere" apply "$photo.png" "$out" --preset "$preset" "${our_flags[@]}" $(threads_flag "$threads")
+  run_case "$table" "$tool" "apply --preset $preset" "$threads" "$out" \
+    "$command" apply "$photo.png" "$out" --preset "$preset" "${our_flags[@]}" $(threads_flag "$threads")
+}
+before_case() { [ -z "$before" ] || our_case "$@" before "$before"; }
+
+# peak_memory TOOL COMMAND: the largest resident size of one whole run at all threads, in kB.
+peak_memory() {
+  [ -z "$skipped" ] && [ -x /usr/bin/time ] || return 0
+  HOME=$work/home /usr/bin/time -f %M -o "$work/rss" "$2" apply "$photo.png" "$work/out.png" --preset "$preset" \
+    $(threads_flag "$all_threads") >/dev/null 2>&1 || die "failed: $2 apply"
+  printf 'memory\t%s\t-\t%s\t%s\n' "$1" "$all_threads" "$(tail -n 1 "$work/rss")" >>"$results"
 }
 
 load=$(cut -d ' ' -f 1 /proc/loadavg)
@@ -174,9 +192,14 @@ note "Timing on ${width}x$height ($megapixels MP), $reps runs per case after a w
 for threads in 1 "$all_threads"; do
   peer_cases ppm "$photo.ppm" ppm "$threads"
   our_case ppm "$threads"
+  before_case ppm "$threads"
 done
 peer_cases png "$photo.png" png "$all_threads"
 our_case png "$all_threads"
+before_case png "$all_threads"
+our_case png 1  # PNG written by libpng on one thread, read as at all threads
+peak_memory ondamere "$ondamere"
+[ -z "$before" ] || peak_memory before "$before"
 
 # --- Report -----------------------------------------------------------------------------------
 version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo '?'; }
@@ -186,10 +209,12 @@ echo "Machine: $(nproc) cores${cpu:+ ($cpu)}; all threads = $all_threads"
 echo "Photograph: ${width}x$height = $megapixels MP; median of $reps runs after a warm-up"
 echo "Peers: gegl $(version gegl), gmic $(version gmic), imagemagick $(version imagemagick)," \
      "graphicsmagick $(version graphicsmagick)"
-awk -F '\t' -v mp="$megapixels" '
+awk -F '\t' -v mp="$megapixels" -v all="$all_threads" '
   { key = $1 SUBSEP $2 SUBSEP $4; n[NR] = $0 }
   $3 == "no-op" { noop[key] = $5 }
   $2 == "ondamere" { ours[$1 SUBSEP $4] = ($1 == "ppm" ? $6 : $5); io[key] = $7 + $8 }
+  $2 == "ondamere" || $2 == "before" { whole[key] = $5; filter[key] = $6; rd[key] = $7; wr[key] = $8; size[key] = $9 }
+  $1 == "memory" { rss[$2] = $5 }
   function row(t, tool, op, th, ms, net, ratio) {
     printf "%-15s %-22s %7s %10s %10s %9s\n", tool, op, th, ms, net, ratio }
   function ratio(x, y) { return (x != "" && y > 0) ? sprintf("%.2f", x / y) : "-" }
@@ -209,12 +234,27 @@ awk -F '\t' -v mp="$megapixels" '
     print "\nWhole commands, PNG in and out at all threads; ratio = peer / ours"
     row("", "tool", "operation", "threads", "median ms", "", "ratio")
     for (i = 1; i <= NR; i++) {
-      split(n[i], f, "\t"); if (f[1] != "png") continue
+      split(n[i], f, "\t"); if (f[1] != "png" || f[4] != all) continue
       our = ours["png" SUBSEP f[4]]
       if (f[2] == "ondamere")
         row("", f[2], "(read + write)", f[4], io[f[1] SUBSEP f[2] SUBSEP f[4]], "", "")
       row("", f[2], f[3], f[4], f[5], "", f[3] == "no-op" ? "" : ratio(f[5], our))
     }
+    o = "png" SUBSEP "ondamere" SUBSEP all; o1 = "png" SUBSEP "ondamere" SUBSEP 1; b = "png" SUBSEP "before" SUBSEP all
+    print "\nOur PNG files, 12 MP photograph (ms, medians of the runs above)"
+    printf "writing: libpng on 1 thread %s ms, %s bytes; on %s threads %s ms, %s bytes: %s times faster, size %s\n",
+      wr[o1], size[o1], all, wr[o], size[o], ratio(wr[o1], wr[o]), ratio(size[o], size[o1])
+    picture = mp * 3e6 / 1024  # kB of RGB
+    printf "peak memory at %s threads: %s kB, %s times the picture (%d kB); 2.5 times it + 30 MB: %d kB\n", all,
+      rss["ondamere"], ratio(rss["ondamere"], picture), picture, 2.5 * picture + 30 * 1024
+    if (whole[b] == "") exit
+    pb = "ppm" SUBSEP "before" SUBSEP 1; po = "ppm" SUBSEP "ondamere" SUBSEP 1
+    print "Against the earlier command (--before), ratio = ours / earlier"
+    printf "whole command at %s threads: %s ms against %s ms: %s\n", all, whole[o], whole[b], ratio(whole[o], whole[b])
+    printf "reading (libpng before): %s ms against %s ms: %s times faster\n", rd[o], rd[b], ratio(rd[b], rd[o])
+    printf "writing: %s ms against %s ms: %s times faster\n", wr[o], wr[b], ratio(wr[b], wr[o])
+    printf "filter on 1 thread: %s ms against %s ms: %s\n", filter[po], filter[pb], ratio(filter[po], filter[pb])
+    printf "peak memory: %s kB against %s kB\n", rss["ondamere"], rss["before"]
   }' "$results"
 echo
 echo "Commands (\$TMP is a temporary folder; the photograph is cached in build/bench/):"

@@ -63,6 +63,8 @@ bool decode(JpegReadState& s, std::FILE* file, Want want) {
     }
     s.info.out_color_space = JCS_RGB;
   }
+  // libjpeg-turbo's defaults are already its fastest exact path (the accurate integer DCT, fancy
+  // upsampling and the colour conversion all in SIMD); its fast DCT or plain upsampling change bytes.
   jpeg_start_decompress(&s.info);
   s.image.allocate(static_cast<int>(s.info.output_width), static_cast<int>(s.info.output_height),
                    s.info.output_components);
