@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs the GIMP plug-in in GIMP without a display (gimp-console -i -b) over the cases of
 # cases.scm and checks every result against `ondamere apply` on the same pixels, mask and colours.
-# Usage: run_cases.sh BUILD_DIR CHECK_FILTERED SAMPLE
+# Usage: run_cases.sh BUILD_DIR CHECK_FILTERED SAMPLE FAKE_PLUGIN
 #   BUILD_DIR       a build tree with the `ondamere` command and the GIMP plug-in
 #   CHECK_FILTERED  the checking program built beside this script
+#   FAKE_PLUGIN     the stand-in module of tests/tools, which here fails its pass with -108
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(realpath "$1") check=$2 sample=$(realpath "$3")
+build=$(realpath "$1") check=$2 sample=$(realpath "$3") fake=$(realpath "$4")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -27,14 +28,28 @@ filtered=(
   "feathered|feathered|Alighting|backgroundColor=0x0000000,showEdges=1"
   "sixteen|sixteen-bit|My Home|"
 )
-# name|prepare|setting|changes|what the message says: refused, the layer unchanged.
+# name|prepare|setting|changes|what the message says|module: refused, the layer unchanged. The
+# module is as built, or made for the case "failing" (one whose pass fails), "broken" (a file
+# that is no module) or "missing".
 refused=(
-  "grey|grey|Pond||RGB layers only"
-  "unknown-preset|as-is|No Such Preset||no preset is named 'No Such Preset'"
-  "bad-change|as-is|Pond|refraction=nine|refraction"
+  "grey|grey|Pond||RGB layers only|"
+  "unknown-preset|as-is|No Such Preset||no preset is named 'No Such Preset'|"
+  "bad-change|as-is|Pond|refraction=nine|refraction|"
+  "failing-module|as-is|Pond||ran out of memory (result -108)|failing"
+  "broken-module|as-is|Pond||is not a plug-in module|broken"
+  "missing-module|as-is|Pond||cannot find the plug-in module|missing"
 )
+module=$GIMP2_DIRECTORY/plug-ins/ondamere-gimp/ondamere.so
 
-{
+# GIMP reads the batch as it comes, so the module can be changed between two cases.
+until_gimp_reaches() {  # marker
+  echo "(write-text \"$1\" \"\")"
+  for _ in $(seq 600); do
+    [ -f "$work/out/$1" ] && return
+    sleep 0.2
+  done
+}
+batch() {
   echo "(define out \"$work/out/\")"
   echo "(define sample \"$sample\")"
   echo "(define foreground '$(rgb $foreground))"
@@ -44,15 +59,21 @@ refused=(
     IFS='|' read -r name prepare setting changes <<<"$entry"
     echo "(filtered-case \"$name\" $prepare RUN-NONINTERACTIVE \"$setting\" \"$changes\")"
   done
+  # The repeated filter runs with "Last Used": the last case that succeeded.
+  echo "(filtered-case \"repeat\" as-is RUN-WITH-LAST-VALS \"Pond\" \"refraction=1\")"
   for entry in "${refused[@]}"; do
-    IFS='|' read -r name prepare setting changes _ <<<"$entry"
+    IFS='|' read -r name prepare setting changes _ fault <<<"$entry"
+    if [ -n "$fault" ]; then
+      until_gimp_reaches "$name-ready"
+      rm -f "$module"
+      [ "$fault" = failing ] && cp "$fake" "$module"
+      [ "$fault" = broken ] && echo "not a module" >"$module"
+    fi
     echo "(refused-case \"$name\" $prepare \"$setting\" \"$changes\")"
   done
-  # The repeated filter runs with "Last Used": the last case that succeeded, not the refused ones.
-  echo "(filtered-case \"repeat\" as-is RUN-WITH-LAST-VALS \"Pond\" \"refraction=1\")"
   echo "(gimp-quit 0)"
-} >"$work/batch.scm"
-ONDAMERE_SETTINGS=$work/gimp-settings gimp-console-2.10 -i -d -f -b - <"$work/batch.scm" >"$work/gimp.log" 2>&1 ||
+}
+batch | FAKE_PLUGIN=fail:-108 ONDAMERE_SETTINGS=$work/gimp-settings gimp-console-2.10 -i -d -f -b - >"$work/gimp.log" 2>&1 ||
   { cat "$work/gimp.log"; echo "gimp-console failed" >&2; exit 1; }
 
 failures=0
@@ -80,7 +101,7 @@ IFS='|' read -r _ _ setting changes <<<"${filtered[-1]}"
 compare repeat "$setting" "$changes"
 
 for entry in "${refused[@]}"; do
-  IFS='|' read -r name _ _ _ says <<<"$entry"
+  IFS="|" read -r name _ _ _ says _ <<<"$entry"
   out=$work/out/$name
   "$check" "$out-before.png" "$out-after.png" || fail "$name: the layer changed"
   message=$(cat "$out-message.txt" 2>/dev/null || true)
