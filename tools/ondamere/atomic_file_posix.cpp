@@ -17,11 +17,15 @@ namespace {
   throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + what + ": " + std::strerror(error));
 }
 
-// New files get the usual permissions: everyone may read and write, less the umask.
+// New files get the usual permissions: everyone may read and write, less the umask. Read once:
+// the umask can only be read by changing it, which must not race with files written meanwhile.
 mode_t creationMode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  static const mode_t mode = [] {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+  }();
+  return mode;
 }
 
 }  // namespace

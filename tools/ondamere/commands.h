@@ -9,6 +9,7 @@
 namespace ondamere::cli {
 
 ExitCode applyCommand(std::vector<std::string> words);
+ExitCode animateCommand(std::vector<std::string> words);
 ExitCode presetsCommand(std::vector<std::string> words);
 
 }  // namespace ondamere::cli

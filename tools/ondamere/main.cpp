@@ -18,6 +18,8 @@ constexpr const char* kUsage =
     "Commands:\n"
     "  apply IN OUT                apply the filter to the picture IN, write OUT\n"
     "  apply --out-dir DIR IN...   apply the filter to many pictures, write them into DIR\n"
+    "  animate IN OUT              render the filter's moving water over IN, write OUT as an\n"
+    "                              animation (.webp, .png, .gif or a folder of frames)\n"
     "  presets [list]              list the presets as the preset box shows them\n"
     "  presets show NAME           print a preset's 31 parameters by name\n"
     "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"
@@ -45,6 +47,7 @@ ExitCode run(int argc, char** argv) {
     return ExitCode::Ok;
   }
   if (command == "apply") return applyCommand(std::move(words));
+  if (command == "animate") return animateCommand(std::move(words));
   if (command == "presets") return presetsCommand(std::move(words));
   throw CommandError(ExitCode::Usage, "unknown command '" + command + "' (see `ondamere --help`)");
 }

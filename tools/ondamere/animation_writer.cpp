@@ -1,0 +1,44 @@
+#include "animation_writer.h"
+
+#include <algorithm>
+
+namespace ondamere::cli {
+namespace {
+
+bool endsWithNoCase(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                    [](char s, char t) { return s == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t); });
+}
+
+}  // namespace
+
+std::optional<AnimationFormat> animationFormatFor(const std::string& path) {
+  if (!path.empty() && path.back() == '/') return AnimationFormat::FrameFolder;
+  if (endsWithNoCase(path, ".webp")) return AnimationFormat::WebP;
+  if (endsWithNoCase(path, ".png")) return AnimationFormat::Apng;
+  if (endsWithNoCase(path, ".gif")) return AnimationFormat::Gif;
+  return std::nullopt;
+}
+
+std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, const AnimationSpec& spec) {
+  switch (*animationFormatFor(path)) {
+    case AnimationFormat::FrameFolder: return openFrameFolder(path, spec);
+    case AnimationFormat::WebP: return openWebpAnimation(path, spec);
+    case AnimationFormat::Apng: return openApng(path, spec);
+    case AnimationFormat::Gif: return openGifAnimation(path, spec);
+  }
+  return nullptr;
+}
+
+std::string frameFileName(int index, int frames) {
+  std::string number = std::to_string(index + 1);
+  const std::size_t width = std::max<std::size_t>(4, std::to_string(frames).size());
+  return "frame-" + std::string(width - std::min(width, number.size()), '0') + number + ".png";
+}
+
+long long frameStart(int index, int fps, int unitsPerSecond) {
+  return (2LL * index * unitsPerSecond + fps) / (2LL * fps);
+}
+
+}  // namespace ondamere::cli
