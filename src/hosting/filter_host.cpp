@@ -1,14 +1,12 @@
 #include "hosting/filter_host.h"
 
-#include <algorithm>
 #include <chrono>
 
 #include <cstring>
 #include <vector>
 
-#include "host/color_services.h"
 #include "host/filter_record.h"
-#include "platform/colour_chooser.h"
+#include "hosting/colour_service.h"
 
 namespace ondamere::hosting {
 namespace {
@@ -21,22 +19,6 @@ host::Boolean ONDAMERE_HOST_CALL testAbort() {
 }
 void ONDAMERE_HOST_CALL reportProgress(std::int32_t done, std::int32_t total) {
   if (activeJob && activeJob->progress) activeJob->progress(done, total);
-}
-
-// The host's colour picker: the platform's colour chooser (a headless script answers it). Only RGB
-// choices in a request of this word size's length are served.
-host::OSErr ONDAMERE_HOST_CALL chooseColour(host::ColorServicesInfo* info) {
-  constexpr host::OSErr kParameterError = -50;
-  if (!info || info->infoSize < std::int32_t(sizeof(host::ColorServicesInfo)) ||
-      info->selector != host::kColorServicesChooseColor || info->sourceSpace != host::kColorSpaceRGB)
-    return kParameterError;
-  platform::ColourChooserRequest request;
-  for (std::size_t i = 0; i < 3; ++i) request.initial[i] = std::uint8_t(std::clamp<std::int16_t>(info->colorComponents[i], 0, 255));
-  const auto chosen = platform::chooseColour(request);
-  if (!chosen) return host::kResultCancelled;
-  for (std::size_t i = 0; i < 3; ++i) info->colorComponents[i] = (*chosen)[i];
-  info->resultSpace = host::kColorSpaceRGB;
-  return host::kResultOk;
 }
 
 // A parameter block followed by zeros, so that a plug-in reading fields beyond those declared
@@ -108,7 +90,7 @@ void describeImage(host::FilterRecord& rec, const FilterJob& job, host::Platform
   bool selection = job.mask != nullptr;
   rec.abortProc = testAbort;
   rec.progressProc = reportProgress;
-  rec.colorServices = chooseColour;
+  rec.colorServices = serveColourRequest;
   rec.imageSize = {static_cast<std::int16_t>(image.height), static_cast<std::int16_t>(image.width)};
   // A layer with transparency: three colour planes, the transparency plane given on request.
   rec.planes = 3;
