@@ -92,4 +92,14 @@ void closeOpenPopup() {
   if (platform::Window* w = state().window) platform::sendMessage(w, platform::msg::command, platform::kIdCancel, 0);
 }
 
+bool closePopupOnPressBeside(platform::LParam lParam) {
+  const auto hit = std::int16_t(platform::lowWord(std::uintptr_t(lParam)));
+  const auto mouse = platform::highWord(std::uintptr_t(lParam));
+  if (hit != platform::kHitError || (mouse != platform::msg::leftButtonDown && mouse != platform::msg::rightButtonDown) ||
+      !openPopup())
+    return false;
+  closeOpenPopup();
+  return true;
+}
+
 }  // namespace ondamere

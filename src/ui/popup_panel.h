@@ -48,5 +48,9 @@ std::int32_t runPopupPanel(Control& owner, const platform::Rect& anchor, platfor
 // The open panel's window, or null; the dialog closes it when the user presses beside it.
 platform::Window* openPopup();
 void closeOpenPopup();
+// The dialog's part of that, for its WM_SETCURSOR: a left or right press on the disabled dialog
+// (hit code HTERROR in the low word of lParam, the mouse message in the high word) closes an open
+// panel. True when it did.
+bool closePopupOnPressBeside(platform::LParam setCursorLParam);
 
 }  // namespace ondamere

@@ -190,11 +190,7 @@ void createControls(UiSurface& s, Demo& d) {
 std::intptr_t handleDemo(Demo& d, Window* window, std::uint32_t message, WParam wParam, LParam lParam) {
   switch (message) {
     case platform::msg::setCursor:
-      if (std::int16_t(platform::lowWord(std::uintptr_t(lParam))) == platform::kHitError &&
-          (platform::highWord(std::uintptr_t(lParam)) == platform::msg::leftButtonDown ||
-           platform::highWord(std::uintptr_t(lParam)) == platform::msg::rightButtonDown) &&
-          openPopup())
-        closeOpenPopup();
+      closePopupOnPressBeside(lParam);
       return 0;
     case kCommandMessage:
       d.run.commands.push_back(std::int32_t(wParam));

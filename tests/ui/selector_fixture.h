@@ -23,11 +23,7 @@ namespace ondamere::test {
 class SelectorWindow : public ::testing::Test {
  protected:
   static std::intptr_t proc(platform::Window*, std::uint32_t message, platform::WParam, platform::LParam lParam) {
-    const auto hit = std::int16_t(platform::lowWord(std::uintptr_t(lParam)));
-    const auto mouse = platform::highWord(std::uintptr_t(lParam));
-    if (message == platform::msg::setCursor && hit == platform::kHitError &&
-        (mouse == platform::msg::leftButtonDown || mouse == platform::msg::rightButtonDown) && openPopup())
-      closeOpenPopup();
+    if (message == platform::msg::setCursor) closePopupOnPressBeside(lParam);
     return 0;
   }
 
