@@ -84,14 +84,12 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   };
   const hosting::FilterOutcome outcome = hosting::runFilter(module.entry(), job);
   if (outcome.badRequest) return failed("the plug-in asked for data outside the picture");
-  if (outcome.result != host::kResultOk) {
-    ProcedureOutcome answer = failed(hosting::describeResult(outcome.result));
-    if (outcome.result == host::kResultCancelled) answer.status = GIMP_PDB_CANCEL;
-    return answer;
-  }
+  if (outcome.result == host::kResultCancelled) return {GIMP_PDB_CANCEL, "Ondamere: cancelled; the image is unchanged"};
+  if (outcome.result != host::kResultOk) return failed(hosting::describeResult(outcome.result));
+  // GIMP ends a plug-in whose progress is cancelled: the bar goes before the layer is written.
+  if (shownPercent >= 0) gimp_progress_end();
   pixels.store(outcome.image);
   lastUsed.keep();
-  gimp_progress_update(1.0);
   return {};
 }
 
