@@ -62,7 +62,11 @@ WaveSample evaluateWave(double v, double u, const WaveRecord& rec, std::int32_t 
   const double e = u - (2 * rec.centreX - 0.5);
   const double x = e * rec.rotCos + d * rec.rotSin;
   const double y = d * rec.rotCos - e * rec.rotSin;
-  const double theta = std::atan2(y, x);
+  // The angle counts only in the lobed shapes and through the spirality; a circular wave without
+  // spirality adds 0 * theta = +-0 to the phase, which leaves its cosine as it is, so it skips
+  // the arc tangent.
+  const bool angular = (shape >= 1 && shape <= 3) || rec.spiral != 0.0;
+  const double theta = angular ? std::atan2(y, x) : 0.0;
   const double rho2 = y * y + x * x;
   const double r = std::pow(rho2 * angularFactor(shape, rec.spiral, theta), 0.5);
 

@@ -34,19 +34,17 @@ ParameterSet readSetting(const std::string& path) {
   return p;
 }
 
-TEST(ModelGolden, FourChannelsWithMask) {
-  const std::string dir = goldenDir("rgba_mask");
+// Renders the golden's setting over the synthetic picture and compares every byte with it.
+void expectGolden(const std::string& name, int w, int h, int channels, const std::uint8_t* mask) {
+  const std::string dir = goldenDir(name);
   const ParameterSet p = readSetting(dir + "/setting.txt");
-  const testing::TestImage src = testing::syntheticImage(32, 24, 4);
-  std::vector<std::uint8_t> mask(32 * 24);
-  for (int r = 0; r < 24; ++r)
-    for (int c = 0; c < 32; ++c) mask[r * 32 + c] = static_cast<std::uint8_t>(c < 4 ? 0 : (r * 40 + c * 9) % 256);
+  const testing::TestImage src = testing::syntheticImage(w, h, channels);
   testing::TestImage dst = src;
   auto model = std::make_unique<RippleModel>();
-  PassFrame f = testing::frameFor(p, src, dst, mask.data(), 32);
+  PassFrame f = testing::frameFor(p, src, dst, mask, mask ? w : 0);
   ASSERT_TRUE(testing::renderDirect(*model, f));
 
-  const std::string expectedPath = dir + "/expected.rgba";
+  const std::string expectedPath = dir + (channels == 4 ? "/expected.rgba" : "/expected.rgb");
   if (std::getenv("ONDAMERE_REGENERATE_GOLDEN")) {
     std::ofstream(expectedPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(dst.pixels.data()), static_cast<std::streamsize>(dst.pixels.size()));
@@ -60,6 +58,17 @@ TEST(ModelGolden, FourChannelsWithMask) {
   for (std::size_t i = 0; i < expected.size(); ++i) differing += expected[i] != dst.pixels[i];
   EXPECT_EQ(differing, 0u) << "bytes differ from the golden image";
 }
+
+TEST(ModelGolden, FourChannelsWithMask) {
+  std::vector<std::uint8_t> mask(32 * 24);
+  for (int r = 0; r < 24; ++r)
+    for (int c = 0; c < 32; ++c) mask[r * 32 + c] = static_cast<std::uint8_t>(c < 4 ? 0 : (r * 40 + c * 9) % 256);
+  expectGolden("rgba_mask", 32, 24, 4, mask.data());
+}
+
+// Circular waves, one centred on a pixel, so that the angle around it takes every sign of zero
+// and of a right angle on its axes.
+TEST(ModelGolden, CircularWaves) { expectGolden("rgb_circular", 64, 64, 3, nullptr); }
 
 }  // namespace
 }  // namespace ondamere::model
