@@ -156,6 +156,7 @@ void invalidate(Window* window, const Rect* rect);
 struct PaintRecord {
   Canvas* canvas = nullptr;
   Rect update;  // rcPaint
+  alignas(8) unsigned char system[96] = {};  // the system's own paint structure (PAINTSTRUCT)
 };
 Canvas* beginPaint(Window* window, PaintRecord& record);
 void endPaint(Window* window, PaintRecord& record);

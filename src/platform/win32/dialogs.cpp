@@ -1,0 +1,94 @@
+// Dialogs of the Windows build: the module's templates and in-memory ones, run by the system's
+// dialog manager through one dialog procedure that carries the platform's procedure as context.
+// The thunk has the system's calling convention (stdcall on 32-bit) and keeps exceptions out of
+// the system's frames: it ends the dialog with -108, and the call that ran the dialog throws the
+// exception again in our own frames once the system has returned.
+// Implements: dialogBox, dialogBoxIndirect, createDialog, endDialog.
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/win32/dialog_template_memory.h"
+#include "platform/win32/handles.h"
+
+namespace ondamere::platform {
+namespace {
+
+constexpr INT_PTR kFailedResult = -108;
+
+struct DialogContext {
+  DialogContext(DialogProc p, LParam l, bool m = false) : proc(p), param(l), modeless(m) {}
+  DialogProc proc = nullptr;
+  LParam param = 0;
+  bool modeless = false;    // then the window owns this context
+  bool* adopted = nullptr;  // while a modeless dialog is being made: set when the window took it
+  std::exception_ptr failure;
+};
+
+INT_PTR CALLBACK thunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* context = reinterpret_cast<DialogContext*>(GetWindowLongPtrA(window, DWLP_USER));
+  if (message == WM_INITDIALOG) {
+    context = reinterpret_cast<DialogContext*>(lParam);
+    SetWindowLongPtrA(window, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
+    lParam = context->param;
+    if (context->adopted) *context->adopted = true;
+  }
+  if (!context) return FALSE;  // messages before the dialog initialises
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(window, DWLP_USER, 0);
+    if (context->modeless) {
+      delete context;
+      return FALSE;
+    }
+  }
+  if (context->failure) return FALSE;
+  try {
+    return context->proc(windowOf(window), message, wParam, lParam);
+  } catch (...) {
+    context->failure = std::current_exception();
+    EndDialog(window, kFailedResult);
+    return TRUE;
+  }
+}
+
+std::intptr_t finish(INT_PTR result, const DialogContext& context) {
+  if (context.failure) std::rethrow_exception(context.failure);
+  return result;
+}
+
+}  // namespace
+
+std::intptr_t dialogBox(Module* module, std::string_view templateName, Window* owner, DialogProc proc, LParam param) {
+  DialogContext context(proc, param);
+  const std::string name(templateName);
+  return finish(DialogBoxParamA(hinstance(module), name.c_str(), hwnd(owner), thunk, LPARAM(&context)), context);
+}
+
+std::intptr_t dialogBoxIndirect(Module* module, const DialogTemplate& dialog, Window* owner, DialogProc proc,
+                                LParam param) {
+  DialogContext context(proc, param);
+  const std::vector<std::uint16_t> memory = inMemoryTemplate(dialog);
+  return finish(DialogBoxIndirectParamA(hinstance(module), reinterpret_cast<LPCDLGTEMPLATEA>(memory.data()),
+                                        hwnd(owner), thunk, LPARAM(&context)),
+                context);
+}
+
+Window* createDialog(Module* module, const DialogTemplate& dialog, Window* owner, DialogProc proc, LParam param) {
+  // The window owns the context from WM_INITDIALOG on and deletes it when it is destroyed.
+  auto context = std::make_unique<DialogContext>(proc, param, true);
+  bool adopted = false;
+  context->adopted = &adopted;
+  const std::vector<std::uint16_t> memory = inMemoryTemplate(dialog);
+  HWND window = CreateDialogIndirectParamA(hinstance(module), reinterpret_cast<LPCDLGTEMPLATEA>(memory.data()),
+                                           hwnd(owner), thunk, LPARAM(context.get()));
+  if (adopted) {
+    if (window) context->adopted = nullptr;
+    context.release();
+  }
+  if (window) ShowWindow(window, SW_SHOW);
+  return windowOf(window);
+}
+
+void endDialog(Window* dialog, std::intptr_t result) { EndDialog(hwnd(dialog), result); }
+
+}  // namespace ondamere::platform
