@@ -8,7 +8,7 @@ build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchma
        fonts-dejavu-core libsdl2-dev
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp)
 bench=(gegl gmic imagemagick graphicsmagick time)
-windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386)
+windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386 xvfb xauth libfreetype-dev fonts-dejavu-core)
 case $what in
   build) want=("${build[@]}") ;;
   windows) want=("${windows[@]}") ;;

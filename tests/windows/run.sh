@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Builds the Windows module and command for both word sizes and tests them under Wine: the tests
-# of each Windows build, then `ondamere.exe apply` compared byte for byte with the Linux command
-# on the same pictures and settings.
+# of each Windows build (the dialogs in real windows on a virtual X server of its own), then
+# `ondamere.exe apply` compared byte for byte with the Linux command on the same pictures and settings.
 # Usage: tests/windows/run.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #   LINUX_BUILD    a built Linux tree, default build/release
 #   WINDOWS_BUILD  where the Windows trees go, WINDOWS_BUILD-x86 and WINDOWS_BUILD-x64 (configured
 #                  with the windows-x86 and windows-x64 presets); default build/windows
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+# Every Wine process of the run shares one virtual screen, large enough for the main dialog.
+if [ -z "${ONDAMERE_WINE_SCREEN:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1024x768x24" env ONDAMERE_WINE_SCREEN=1 "$0" "$@"
+fi
 linux=$(realpath "${1:-build/release}")
 windows=${2:-build/windows}
 jobs=${JOBS:-$(nproc)}
 
-# Headless Wine in a prefix of its own, gone afterwards.
+# Wine in a prefix of its own, gone afterwards.
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
-unset DISPLAY
 export ONDAMERE_SETTINGS=$work/linux-settings  # the Linux command's store, not the user's
 cleanup() {
   wineserver -k 2>/dev/null || true

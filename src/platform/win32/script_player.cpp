@@ -1,0 +1,271 @@
+// The Windows script player: the steps of a script as posted window messages, pictures read back
+// from the windows' device contexts. Mouse input follows the portable backend's rules (a set-cursor
+// message, then the mouse message at the target's client position; a window made inactive by a
+// modal one gets only the set-cursor message with the error hit code).
+#include "platform/win32/script_player.h"
+
+#include <cstring>
+
+#include "platform/message_box_backend.h"
+#include "platform/shell.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/virtual_clock.h"
+
+namespace ondamere::platform {
+namespace {
+
+constexpr UINT kTickMilliseconds = 10;
+ScriptPlayer* playing = nullptr;
+
+bool isDialog(HWND w) {
+  char name[16] = {};
+  GetClassNameA(w, name, sizeof name);
+  return std::strcmp(name, "#32770") == 0;
+}
+
+// This thread's visible top-level windows, the topmost first.
+std::vector<HWND> topLevels() {
+  std::vector<HWND> windows;
+  const DWORD thread = GetCurrentThreadId();
+  for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (IsWindowVisible(w) && GetWindowThreadProcessId(w, nullptr) == thread) windows.push_back(w);
+  return windows;
+}
+
+// A dialog of this thread that is made but not shown yet: a modal loop shows its dialog only
+// when its queue first runs empty, which the player's timer may see before.
+BOOL CALLBACK noteHiddenDialog(HWND w, LPARAM found) {
+  if (isDialog(w) && !IsWindowVisible(w)) *reinterpret_cast<bool*>(found) = true;
+  return TRUE;
+}
+bool dialogAboutToShow() {
+  bool found = false;
+  EnumThreadWindows(GetCurrentThreadId(), noteHiddenDialog, LPARAM(&found));
+  return found;
+}
+
+// The bottom-most open dialog, whose client pixels the script's positions are.
+HWND rootDialog() {
+  const std::vector<HWND> windows = topLevels();
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+    if (isDialog(*w)) return *w;
+  return nullptr;
+}
+
+// The topmost dialog that takes input.
+HWND activeDialog() {
+  for (HWND w : topLevels())
+    if (isDialog(w) && IsWindowEnabled(w)) return w;
+  return nullptr;
+}
+
+HWND hitTest(POINT screen) {
+  for (HWND top : topLevels()) {
+    RECT frame{};
+    if (!GetWindowRect(top, &frame) || !PtInRect(&frame, screen)) continue;
+    POINT client = screen;
+    ScreenToClient(top, &client);
+    HWND child = ChildWindowFromPointEx(top, client, CWP_SKIPINVISIBLE);
+    return child ? child : top;
+  }
+  return nullptr;
+}
+
+void postMouse(HWND root, UINT message, Point position, WPARAM keys) {
+  POINT screen{position.x, position.y};
+  ClientToScreen(root, &screen);
+  HWND captured = GetCapture();
+  HWND target = captured ? captured : hitTest(screen);
+  if (!target) return;
+  HWND top = GetAncestor(target, GA_ROOT);
+  if (!captured && (!IsWindowEnabled(top) || !IsWindowEnabled(target))) {
+    HWND hit = IsWindowEnabled(top) ? target : top;
+    SendMessageA(hit, WM_SETCURSOR, WPARAM(hit), MAKELPARAM(WORD(HTERROR), WORD(message)));
+    return;
+  }
+  SendMessageA(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(HTCLIENT, WORD(message)));
+  if (!IsWindow(target)) return;
+  POINT client = screen;
+  ScreenToClient(target, &client);
+  PostMessageA(target, message, keys, MAKELPARAM(WORD(client.x), WORD(client.y)));
+}
+
+HWND keyTarget() {
+  HWND dialog = activeDialog();
+  HWND focus = GetFocus();
+  return focus && GetAncestor(focus, GA_ROOT) == dialog ? focus : dialog;
+}
+
+// The root dialog's client area with this thread's windows above it, as the screen shows them.
+ScriptPicture picture(HWND root) {
+  RECT client{};
+  GetClientRect(root, &client);
+  POINT origin{0, 0};
+  ClientToScreen(root, &origin);
+  ScriptPicture shot;
+  shot.width = client.right;
+  shot.height = client.bottom;
+  if (shot.width <= 0 || shot.height <= 0) return {};
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), shot.width, -shot.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC memory = CreateCompatibleDC(nullptr);
+  HBITMAP image = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, image);
+  HDC dc = GetDC(root);
+  BitBlt(memory, 0, 0, shot.width, shot.height, dc, 0, 0, SRCCOPY);
+  ReleaseDC(root, dc);
+  const std::vector<HWND> windows = topLevels();
+  bool above = false;
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+    if (*w == root) {
+      above = true;
+      continue;
+    }
+    if (!above) continue;
+    RECT frame{}, inside{};
+    GetWindowRect(*w, &frame);
+    GetClientRect(*w, &inside);
+    POINT at{0, 0};
+    ClientToScreen(*w, &at);
+    shot.above.push_back({Rect{frame.left, frame.top, frame.right, frame.bottom}.offset(-origin.x, -origin.y),
+                          Rect{at.x, at.y, at.x + inside.right, at.y + inside.bottom}.offset(-origin.x, -origin.y)});
+    HDC windowDc = GetWindowDC(*w);
+    BitBlt(memory, frame.left - origin.x, frame.top - origin.y, frame.right - frame.left, frame.bottom - frame.top,
+           windowDc, 0, 0, SRCCOPY);
+    ReleaseDC(*w, windowDc);
+  }
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  shot.pixels.assign(pixels, pixels + std::size_t(shot.width) * shot.height);
+  for (std::uint32_t& p : shot.pixels) p &= 0xFFFFFF;
+  SelectObject(memory, old);
+  DeleteObject(image);
+  DeleteDC(memory);
+  return shot;
+}
+
+void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (playing) playing->step();
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Options options)
+    : steps_(std::move(steps)), options_(std::move(options)) {
+  playing = this;
+  if (options_.virtualClock) setVirtualClock(true);
+  setMessageBoxHandler([this](const MessageBoxRequest& request) {
+    boxes_.push_back(request);
+    const int answer = answers_.empty() ? 1 : answers_.front();
+    if (!answers_.empty()) answers_.erase(answers_.begin());
+    ++boxesOpen_;
+    boxAnswer_ = answer;
+    boxAnswered_ = false;
+    const int result = showSystemMessageBox(request);
+    --boxesOpen_;
+    note(messageBoxNote(request, result));
+    return result;
+  });
+  setShellOpenHandler([this](std::string_view target) {
+    opens_.emplace_back(target);
+    note("shell-open " + std::string(target));
+    return true;
+  });
+  timer_ = SetTimer(nullptr, 0, kTickMilliseconds, onTimer);
+}
+
+ScriptPlayer::~ScriptPlayer() {
+  KillTimer(nullptr, timer_);
+  setMessageBoxHandler({});
+  setShellOpenHandler({});
+  if (options_.virtualClock) setVirtualClock(false);
+  playing = nullptr;
+}
+
+void ScriptPlayer::note(const std::string& line) {
+  if (options_.transcript) options_.transcript(line);
+}
+
+void ScriptPlayer::step() {
+  if (boxesOpen_ > 0) {  // the box is the topmost dialog that takes input
+    if (HWND box = activeDialog(); box && !boxAnswered_) {
+      boxAnswered_ = true;
+      PostMessageA(box, WM_COMMAND, WPARAM(boxAnswer_), 0);
+    }
+    return;
+  }
+  if (waiting_) {
+    if (std::int32_t(GetTickCount() - waitUntil_) < 0) return;
+    waiting_ = false;
+  }
+  constexpr int kLongestShowing = 100;  // ticks: a dialog hidden for good does not stop the script
+  if (dialogAboutToShow() && ++ticksShowing_ < kLongestShowing) return;
+  ticksShowing_ = 0;
+  HWND root = rootDialog();
+  if (!root) return;
+  if (finished()) {  // close what is open as cancelled; what ignores that ends with -1
+    HWND dialog = activeDialog();
+    if (dialog && dialog == static_cast<HWND>(cancelled_)) EndDialog(dialog, -1);
+    else if (dialog) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    cancelled_ = dialog;
+    return;
+  }
+  run(steps_[next_++]);
+}
+
+void ScriptPlayer::run(const ScriptStep& step) {
+  HWND root = rootDialog();
+  switch (step.kind) {
+    case ScriptStep::Kind::Mouse: {
+      const WParam bit = mouseButtonBit(step.message);
+      const bool release = step.message == msg::leftButtonUp || step.message == msg::rightButtonUp ||
+                           step.message == msg::middleButtonUp;
+      if (bit && !release) buttons_ |= bit;
+      if (release) buttons_ &= ~bit;
+      postMouse(root, step.message, step.position, buttons_ | step.keys);
+      break;
+    }
+    case ScriptStep::Kind::Wheel: {
+      POINT screen{step.position.x, step.position.y};
+      ClientToScreen(root, &screen);
+      if (HWND target = GetCapture() ? GetCapture() : hitTest(screen))
+        PostMessageA(target, WM_MOUSEWHEEL, MAKEWPARAM(WORD(buttons_ | step.keys), WORD(std::int16_t(step.number))),
+                     MAKELPARAM(WORD(screen.x), WORD(screen.y)));
+      break;
+    }
+    case ScriptStep::Kind::Key:
+      if (HWND target = keyTarget()) PostMessageA(target, WM_KEYDOWN, WPARAM(step.number), 1);
+      break;
+    case ScriptStep::Kind::Text:
+      if (HWND target = keyTarget())
+        for (char c : step.text) PostMessageA(target, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1);
+      break;
+    case ScriptStep::Kind::Wait:
+      if (options_.virtualClock) advanceVirtualClock(std::uint32_t(step.number));
+      waiting_ = true;  // the system's timers keep real time
+      waitUntil_ = GetTickCount() + std::uint32_t(step.number);
+      break;
+    case ScriptStep::Kind::Shot: {
+      const ScriptPicture shot = picture(root);
+      if (shot.width > 0 && options_.savePicture && options_.savePicture(step.text, shot)) {
+        note("shot " + step.text);
+      } else {
+        problems_.push_back("line " + std::to_string(step.line) + ": cannot save the picture " + step.text);
+        note("shot-failed " + step.text);
+      }
+      break;
+    }
+    case ScriptStep::Kind::Screen:
+      problems_.push_back("line " + std::to_string(step.line) + ": the screen size is the system's");
+      break;
+    case ScriptStep::Kind::Answer:
+      answers_.push_back(step.number);
+      break;
+    case ScriptStep::Kind::Close:
+      if (HWND dialog = activeDialog()) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+      break;
+  }
+}
+
+}  // namespace ondamere::platform
