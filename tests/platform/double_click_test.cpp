@@ -5,7 +5,7 @@
 
 #include "platform/dialog_template.h"
 #include "platform/headless_session.h"
-#include "platform/portable/double_click.h"
+#include "platform/double_click.h"
 #include "platform/window.h"
 
 namespace ondamere::platform {

@@ -12,7 +12,7 @@
 
 #include "platform/clock.h"
 #include "platform/portable/dialog_template_parser.h"
-#include "platform/portable/double_click.h"
+#include "platform/double_click.h"
 #include "platform/portable/front_end.h"
 #include "platform/portable/system_control_factory.h"
 #include "platform/portable/window_types.h"

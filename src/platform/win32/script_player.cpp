@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/clock.h"
 #include "platform/message_box_backend.h"
 #include "platform/shell.h"
 #include "platform/win32/handles.h"
@@ -71,7 +72,7 @@ HWND hitTest(POINT screen) {
   return nullptr;
 }
 
-void postMouse(HWND root, UINT message, Point position, WPARAM keys) {
+void postMouse(HWND root, UINT message, Point position, WPARAM keys, DoubleClicks& doubleClicks) {
   POINT screen{position.x, position.y};
   ClientToScreen(root, &screen);
   HWND captured = GetCapture();
@@ -85,6 +86,8 @@ void postMouse(HWND root, UINT message, Point position, WPARAM keys) {
   }
   SendMessageA(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(HTCLIENT, WORD(message)));
   if (!IsWindow(target)) return;
+  // Posted presses are not made into double-clicks by the system, as real ones are.
+  message = doubleClicks.classify(message, windowOf(target), {screen.x, screen.y}, tickCount());
   POINT client = screen;
   ScreenToClient(target, &client);
   PostMessageA(target, message, keys, MAKELPARAM(WORD(client.x), WORD(client.y)));
@@ -223,7 +226,7 @@ void ScriptPlayer::run(const ScriptStep& step) {
                            step.message == msg::middleButtonUp;
       if (bit && !release) buttons_ |= bit;
       if (release) buttons_ &= ~bit;
-      postMouse(root, step.message, step.position, buttons_ | step.keys);
+      postMouse(root, step.message, step.position, buttons_ | step.keys, doubleClicks_);
       break;
     }
     case ScriptStep::Kind::Wheel: {

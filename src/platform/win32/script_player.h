@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/double_click.h"
 #include "platform/script.h"
 
 namespace ondamere::platform {
@@ -59,6 +60,7 @@ class ScriptPlayer {
   Options options_;
   std::uintptr_t timer_ = 0;
   WParam buttons_ = 0;
+  DoubleClicks doubleClicks_;
   std::uint32_t waitUntil_ = 0;
   bool waiting_ = false;
   int ticksShowing_ = 0;

@@ -2,7 +2,7 @@
 // Double-clicks as Windows makes them: a second press of the same button on the same window,
 // within the double-click time and inside the double-click rectangle around the first press,
 // arrives as the button's double-click message instead of a press. The press after a double-click
-// starts a new sequence. Portable backend only; both front ends' presses pass through it.
+// starts a new sequence. The portable front ends and the Windows script player pass presses through it.
 #include <cstdint>
 
 #include "platform/geometry.h"

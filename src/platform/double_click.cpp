@@ -1,5 +1,5 @@
 // Implements: DoubleClicks (double_click.h).
-#include "platform/portable/double_click.h"
+#include "platform/double_click.h"
 
 #include <cstdlib>
 
