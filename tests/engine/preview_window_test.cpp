@@ -8,7 +8,7 @@
 
 #include "engine/area_reduction.h"
 #include "platform/clock.h"
-#include "platform/portable/virtual_clock.h"
+#include "platform/virtual_clock.h"
 #include "preview_harness.h"
 #include "ui/skin_drawing.h"
 

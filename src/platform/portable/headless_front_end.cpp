@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/portable/bitmap_file.h"
-#include "platform/portable/virtual_clock.h"
+#include "platform/virtual_clock.h"
 #include "platform/portable/window_types.h"
 #include "platform/shell.h"
 

@@ -10,7 +10,7 @@
 #include "platform/message_box_backend.h"
 #include "platform/shell.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/virtual_clock.h"
+#include "platform/virtual_clock.h"
 
 namespace ondamere::platform {
 namespace {
@@ -264,6 +264,9 @@ void ScriptPlayer::run(const ScriptStep& step) {
       break;
     case ScriptStep::Kind::Answer:
       answers_.push_back(step.number);
+      break;
+    case ScriptStep::Kind::Checkpoint:
+      problems_.push_back("line " + std::to_string(step.line) + ": checkpoints are not played on Windows");
       break;
     case ScriptStep::Kind::Close:
       if (HWND dialog = activeDialog()) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);

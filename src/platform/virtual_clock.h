@@ -1,6 +1,6 @@
 #pragma once
 // A clock that only moves when told to (and by sleeps), for scripted runs whose pictures must not
-// depend on the speed of the machine. Off by default; portable backend only.
+// depend on the speed of the machine, on both backends. Off by default.
 #include <cstdint>
 
 namespace ondamere::platform {
