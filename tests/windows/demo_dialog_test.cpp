@@ -22,12 +22,10 @@ using platform::ScriptPicture;
 // Keeps a picture for a person to look at.
 void writeShot(const std::string& path, const ScriptPicture& picture) {
   cli::Image image;
-  image.allocate(picture.width, picture.height, 3);
+  image.allocate(picture.width, picture.height, 4);
   for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
     const std::uint32_t p = picture.pixels[i];
-    image.pixels[3 * i] = std::uint8_t(p >> 16);
-    image.pixels[3 * i + 1] = std::uint8_t(p >> 8);
-    image.pixels[3 * i + 2] = std::uint8_t(p);
+    for (int c = 0; c < 4; ++c) image.pixels[4 * i + c] = std::uint8_t(p >> (c == 3 ? 24 : 16 - 8 * c));
   }
   cli::writePicture(path, image, {});
 }
@@ -78,8 +76,8 @@ TEST(DemoDialogUnderWine, ScriptedRunMatchesTheLinuxPictures) {
     const PictureComparison comparison = compareWithLinux(shot, golden);
     EXPECT_EQ(comparison.differing, 0) << name << ": " << shot.width << " x " << shot.height << " against "
                                        << golden.width << " x " << golden.height;
-    std::printf("%s: %d differing pixels, %d of system frames not compared\n", name, comparison.differing,
-                comparison.systemFrame);
+    std::printf("%s: %d differing pixels, %d drawn by the system not compared\n", name, comparison.differing,
+                comparison.systemDrawing);
   }
 }
 

@@ -3,12 +3,14 @@
 // The thunk has the system's calling convention (stdcall on 32-bit) and keeps exceptions out of
 // the system's frames: it ends the dialog with -108, and the call that ran the dialog throws the
 // exception again in our own frames once the system has returned.
+// A modal dialog that no script plays yet plays the one the environment names (environment_script.h).
 // Implements: dialogBox, dialogBoxIndirect, createDialog, endDialog.
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "platform/win32/dialog_template_memory.h"
+#include "platform/win32/environment_script.h"
 #include "platform/win32/handles.h"
 
 namespace ondamere::platform {
@@ -59,6 +61,7 @@ std::intptr_t finish(INT_PTR result, const DialogContext& context) {
 }  // namespace
 
 std::intptr_t dialogBox(Module* module, std::string_view templateName, Window* owner, DialogProc proc, LParam param) {
+  const EnvironmentScript script;
   DialogContext context(proc, param);
   const std::string name(templateName);
   return finish(DialogBoxParamA(hinstance(module), name.c_str(), hwnd(owner), thunk, LPARAM(&context)), context);
@@ -66,6 +69,7 @@ std::intptr_t dialogBox(Module* module, std::string_view templateName, Window* o
 
 std::intptr_t dialogBoxIndirect(Module* module, const DialogTemplate& dialog, Window* owner, DialogProc proc,
                                 LParam param) {
+  const EnvironmentScript script;
   DialogContext context(proc, param);
   const std::vector<std::uint16_t> memory = inMemoryTemplate(dialog);
   return finish(DialogBoxIndirectParamA(hinstance(module), reinterpret_cast<LPCDLGTEMPLATEA>(memory.data()),

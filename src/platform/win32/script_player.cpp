@@ -4,6 +4,7 @@
 // modal one gets only the set-cursor message with the error hit code).
 #include "platform/win32/script_player.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/clock.h"
@@ -16,7 +17,7 @@ namespace ondamere::platform {
 namespace {
 
 constexpr UINT kTickMilliseconds = 10;
-ScriptPlayer* playing = nullptr;
+ScriptPlayer* current = nullptr;  // the player that plays now
 
 bool isDialog(HWND w) {
   char name[16] = {};
@@ -99,25 +100,77 @@ HWND keyTarget() {
   return focus && GetAncestor(focus, GA_ROOT) == dialog ? focus : dialog;
 }
 
-// The root dialog's client area with this thread's windows above it, as the screen shows them.
+// A picture being composed: a 32-bit image and which of its pixels the system drew.
+class Composition {
+ public:
+  Composition(std::int32_t width, std::int32_t height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    memory_ = CreateCompatibleDC(nullptr);
+    image_ = CreateDIBSection(memory_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+    old_ = SelectObject(memory_, image_);
+    system_.assign(std::size_t(width) * height, false);
+  }
+  ~Composition() {
+    SelectObject(memory_, old_);
+    DeleteObject(image_);
+    DeleteDC(memory_);
+  }
+  Composition(const Composition&) = delete;
+  Composition& operator=(const Composition&) = delete;
+
+  // The client area of `window` with its top-left corner at `at`; its child windows are the system's.
+  void client(HWND window, POINT at) {
+    RECT inside{};
+    GetClientRect(window, &inside);
+    HDC dc = GetDC(window);
+    BitBlt(memory_, at.x, at.y, inside.right, inside.bottom, dc, 0, 0, SRCCOPY);
+    ReleaseDC(window, dc);
+    mark({at.x, at.y, at.x + inside.right, at.y + inside.bottom}, false);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      RECT r{};
+      if (!IsWindowVisible(child) || !GetWindowRect(child, &r)) continue;
+      mark({r.left - origin.x + at.x, r.top - origin.y + at.y, r.right - origin.x + at.x, r.bottom - origin.y + at.y},
+           true);
+    }
+  }
+  void mark(const RECT& r, bool system) {
+    for (std::int32_t y = std::max<LONG>(r.top, 0); y < std::min<LONG>(r.bottom, height_); ++y)
+      for (std::int32_t x = std::max<LONG>(r.left, 0); x < std::min<LONG>(r.right, width_); ++x)
+        system_[std::size_t(y) * width_ + x] = system;
+  }
+  ScriptPicture take() {
+    GdiFlush();
+    ScriptPicture shot{width_, height_, {}};
+    const auto* pixels = static_cast<const std::uint32_t*>(bits_);
+    shot.pixels.assign(pixels, pixels + system_.size());
+    for (std::size_t i = 0; i < shot.pixels.size(); ++i)
+      shot.pixels[i] = (shot.pixels[i] & 0xFFFFFF) | (system_[i] ? 0 : 0xFF000000);
+    return shot;
+  }
+
+ private:
+  std::int32_t width_, height_;
+  HDC memory_ = nullptr;
+  HBITMAP image_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  void* bits_ = nullptr;
+  std::vector<bool> system_;
+};
+
+// The root dialog's client area with this thread's windows above it, composed as the portable
+// backend shows them: a dialog above has its client area one pixel inside its frame; the system's
+// own drawing (frames, system controls, windows that are not dialogs) is marked.
 ScriptPicture picture(HWND root) {
   RECT client{};
   GetClientRect(root, &client);
+  if (client.right <= 0 || client.bottom <= 0) return {};
   POINT origin{0, 0};
   ClientToScreen(root, &origin);
-  ScriptPicture shot;
-  shot.width = client.right;
-  shot.height = client.bottom;
-  if (shot.width <= 0 || shot.height <= 0) return {};
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), shot.width, -shot.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HDC memory = CreateCompatibleDC(nullptr);
-  HBITMAP image = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(memory, image);
-  HDC dc = GetDC(root);
-  BitBlt(memory, 0, 0, shot.width, shot.height, dc, 0, 0, SRCCOPY);
-  ReleaseDC(root, dc);
+  Composition composition(client.right, client.bottom);
+  composition.client(root, {0, 0});
   const std::vector<HWND> windows = topLevels();
   bool above = false;
   for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
@@ -126,37 +179,26 @@ ScriptPicture picture(HWND root) {
       continue;
     }
     if (!above) continue;
-    RECT frame{}, inside{};
+    RECT frame{};
     GetWindowRect(*w, &frame);
-    GetClientRect(*w, &inside);
-    POINT at{0, 0};
-    ClientToScreen(*w, &at);
-    shot.above.push_back({Rect{frame.left, frame.top, frame.right, frame.bottom}.offset(-origin.x, -origin.y),
-                          Rect{at.x, at.y, at.x + inside.right, at.y + inside.bottom}.offset(-origin.x, -origin.y)});
-    HDC windowDc = GetWindowDC(*w);
-    BitBlt(memory, frame.left - origin.x, frame.top - origin.y, frame.right - frame.left, frame.bottom - frame.top,
-           windowDc, 0, 0, SRCCOPY);
-    ReleaseDC(*w, windowDc);
+    OffsetRect(&frame, -origin.x, -origin.y);
+    composition.mark(frame, true);
+    if (isDialog(*w)) composition.client(*w, {frame.left + 1, frame.top + 1});
   }
-  GdiFlush();
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
-  shot.pixels.assign(pixels, pixels + std::size_t(shot.width) * shot.height);
-  for (std::uint32_t& p : shot.pixels) p &= 0xFFFFFF;
-  SelectObject(memory, old);
-  DeleteObject(image);
-  DeleteDC(memory);
-  return shot;
+  return composition.take();
 }
 
 void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
-  if (playing) playing->step();
+  if (current) current->step();
 }
 
 }  // namespace
 
+bool ScriptPlayer::playing() { return current != nullptr; }
+
 ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Options options)
     : steps_(std::move(steps)), options_(std::move(options)) {
-  playing = this;
+  current = this;
   if (options_.virtualClock) setVirtualClock(true);
   setMessageBoxHandler([this](const MessageBoxRequest& request) {
     boxes_.push_back(request);
@@ -183,7 +225,7 @@ ScriptPlayer::~ScriptPlayer() {
   setMessageBoxHandler({});
   setShellOpenHandler({});
   if (options_.virtualClock) setVirtualClock(false);
-  playing = nullptr;
+  current = nullptr;
 }
 
 void ScriptPlayer::note(const std::string& line) {

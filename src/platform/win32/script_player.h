@@ -2,10 +2,11 @@
 // The Windows build's script player: plays a script (script.h) into the dialogs of this thread as
 // real window messages, posted at client positions of the root dialog (the first one open), and
 // takes pictures of the root dialog's client area with the windows above it, read back from their
-// device contexts. It steps whenever the thread's queue has nothing else to do (a thread timer),
-// so it works inside every modal loop the dialogs run, message boxes included. Message boxes are
-// the system's, recorded and answered by the script; shell opens are recorded, not started.
-// With the virtual clock the tick count moves only by `wait` steps and sleeps, as on Linux.
+// device contexts and composed as the portable backend shows them. It steps whenever the thread's
+// queue has nothing else to do (a thread timer), so it works inside every modal loop the dialogs
+// run, message boxes included. Message boxes are the system's, recorded and answered by the
+// script; shell opens are recorded, not started. With the virtual clock the tick count moves only
+// by `wait` steps and sleeps, as on Linux.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,17 +17,12 @@
 
 namespace ondamere::platform {
 
-// A picture: rows top to bottom, 0x00RRGGBB per pixel, and where the windows above the root
-// dialog lie in it (their frames are the system's drawing).
+// A picture: rows top to bottom, 0xAARRGGBB per pixel, alpha 0 where the system drew (window
+// frames, system controls), 255 where the program did.
 struct ScriptPicture {
-  struct Window {
-    Rect frame;
-    Rect client;
-  };
   std::int32_t width = 0;
   std::int32_t height = 0;
   std::vector<std::uint32_t> pixels;
-  std::vector<Window> above;  // bottom to top
 };
 
 class ScriptPlayer {
@@ -44,6 +40,7 @@ class ScriptPlayer {
   ScriptPlayer& operator=(const ScriptPlayer&) = delete;
 
   bool finished() const { return next_ >= steps_.size(); }
+  static bool playing();  // a player of this process plays now
   const std::vector<MessageBoxRequest>& messageBoxes() const { return boxes_; }
   const std::vector<std::string>& shellOpens() const { return opens_; }
   const std::vector<std::string>& problems() const { return problems_; }
