@@ -1,6 +1,7 @@
-// The colour chooser seam of both backends: a replaceable handler, else a cancel.
+// The colour chooser seam of both backends: a replaceable handler, else the backend's own chooser.
 #include "platform/colour_chooser.h"
 
+#include "platform/colour_chooser_backend.h"
 #include "platform/handler_slot.h"
 
 namespace ondamere::platform {
@@ -15,8 +16,7 @@ void setColourChooserHandler(ColourChooserHandler h) { slot().set(std::move(h));
 
 std::optional<ColourComponents> chooseColour(const ColourChooserRequest& request) {
   const ColourChooserHandler h = slot().get();
-  if (!h) return std::nullopt;
-  return h(request);
+  return h ? h(request) : showSystemColourChooser(request);
 }
 
 }  // namespace ondamere::platform

@@ -1,7 +1,7 @@
 #pragma once
 // A colour chooser for the hosts we write: it takes a starting colour and gives three 8-bit
 // components or a cancel. The headless front end answers it from its script; without a handler
-// there is no chooser and every request is cancelled.
+// the backend's own chooser answers: the system's colour dialog on Windows, a cancel elsewhere.
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -188,6 +188,15 @@ ScriptPicture picture(HWND root) {
   return composition.take();
 }
 
+// The system's colour dialog, when it is the active one (its red, green and blue fields).
+constexpr int kColourFields[3] = {706, 707, 708};
+HWND colourDialog() {
+  HWND dialog = activeDialog();
+  for (int id : kColourFields)
+    if (!dialog || !GetDlgItem(dialog, id)) return nullptr;
+  return dialog;
+}
+
 void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
   if (current) current->step();
 }
@@ -232,7 +241,33 @@ void ScriptPlayer::note(const std::string& line) {
   if (options_.transcript) options_.transcript(line);
 }
 
+void ScriptPlayer::answerColourDialog(Window* window) {
+  answeredColourDialog_ = window;
+  HWND dialog = hwnd(window);
+  const std::int32_t answer = colourAnswers_.empty() ? -1 : colourAnswers_.front();
+  if (!colourAnswers_.empty()) colourAnswers_.erase(colourAnswers_.begin());
+  std::string line = "colour-chooser";
+  for (int id : kColourFields) line += " " + std::to_string(GetDlgItemInt(dialog, id, nullptr, FALSE));
+  if (answer < 0) {
+    note(line + " -> cancel");
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  line += " ->";
+  for (int i = 0; i < 3; ++i) {
+    const UINT component = UINT(answer >> (8 * i)) & 0xFF;
+    SetDlgItemInt(dialog, kColourFields[i], component, FALSE);  // the dialog takes each field as it changes
+    line += " " + std::to_string(component);
+  }
+  note(line);
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+}
+
 void ScriptPlayer::step() {
+  if (HWND dialog = colourDialog()) {
+    if (windowOf(dialog) != answeredColourDialog_) answerColourDialog(windowOf(dialog));
+    return;
+  }
   if (boxesOpen_ > 0) {  // the box is the topmost dialog that takes input
     if (HWND box = activeDialog(); box && !boxAnswered_) {
       boxAnswered_ = true;
@@ -306,6 +341,9 @@ void ScriptPlayer::run(const ScriptStep& step) {
       break;
     case ScriptStep::Kind::Answer:
       answers_.push_back(step.number);
+      break;
+    case ScriptStep::Kind::Colour:
+      colourAnswers_.push_back(step.number);
       break;
     case ScriptStep::Kind::Checkpoint:
       problems_.push_back("line " + std::to_string(step.line) + ": checkpoints are not played on Windows");

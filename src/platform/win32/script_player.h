@@ -5,7 +5,7 @@
 // device contexts and composed as the portable backend shows them. It steps whenever the thread's
 // queue has nothing else to do (a thread timer), so it works inside every modal loop the dialogs
 // run, message boxes included. Message boxes are the system's, recorded and answered by the
-// script; shell opens are recorded, not started. With the virtual clock the tick count moves only
+// script, and so is the system's colour dialog; shell opens are recorded, not started. With the virtual clock the tick count moves only
 // by `wait` steps and sleeps, as on Linux.
 #include <cstdint>
 #include <functional>
@@ -50,6 +50,7 @@ class ScriptPlayer {
 
  private:
   void run(const ScriptStep& step);
+  void answerColourDialog(Window* dialog);
   void note(const std::string& line);
 
   std::vector<ScriptStep> steps_;
@@ -62,6 +63,8 @@ class ScriptPlayer {
   bool waiting_ = false;
   int ticksShowing_ = 0;
   std::vector<int> answers_;
+  std::vector<std::int32_t> colourAnswers_;  // red | green << 8 | blue << 16, -1 for a cancel
+  Window* answeredColourDialog_ = nullptr;
   int boxesOpen_ = 0;
   int boxAnswer_ = 1;
   bool boxAnswered_ = false;
