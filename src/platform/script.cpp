@@ -45,13 +45,16 @@ std::string iconName(MessageIcon icon) {
 
 }  // namespace
 
-WParam mouseButtonBit(std::uint32_t message) {
+WParam heldButtons(WParam before, std::uint32_t message) {
+  WParam bit = 0;
   switch (message) {
-    case msg::leftButtonDown: case msg::leftButtonUp: case msg::leftButtonDoubleClick: return mouseKey::left;
-    case msg::rightButtonDown: case msg::rightButtonUp: case msg::rightButtonDoubleClick: return mouseKey::right;
-    case msg::middleButtonDown: case msg::middleButtonUp: case msg::middleButtonDoubleClick: return mouseKey::middle;
-    default: return 0;
+    case msg::leftButtonDown: case msg::leftButtonUp: case msg::leftButtonDoubleClick: bit = mouseKey::left; break;
+    case msg::rightButtonDown: case msg::rightButtonUp: case msg::rightButtonDoubleClick: bit = mouseKey::right; break;
+    case msg::middleButtonDown: case msg::middleButtonUp: case msg::middleButtonDoubleClick: bit = mouseKey::middle; break;
+    default: return before;
   }
+  const bool release = message == msg::leftButtonUp || message == msg::rightButtonUp || message == msg::middleButtonUp;
+  return release ? before & ~bit : before | bit;
 }
 
 std::string messageBoxNote(const MessageBoxRequest& request, int answer) {

@@ -42,8 +42,8 @@ struct ScriptStep {
 // The steps of a script, or nothing with the faulty line in `error`.
 std::optional<std::vector<ScriptStep>> parseScript(std::string_view text, std::string* error = nullptr);
 
-// The button a mouse message's press or release is of (MK_LBUTTON ...), 0 for others.
-WParam mouseButtonBit(std::uint32_t message);
+// The mouse buttons held after a mouse message (MK_LBUTTON ...), from those held before it.
+WParam heldButtons(WParam before, std::uint32_t message);
 
 // The transcript line of a message box and its answer.
 std::string messageBoxNote(const MessageBoxRequest& request, int answer);

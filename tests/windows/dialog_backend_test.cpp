@@ -98,7 +98,9 @@ TEST_F(DialogBackend, AnExceptionInAProcedureEndsTheDialogAndComesBackInOurFrame
 TEST_F(DialogBackend, TheTimerStopsWhenKilled) {
   int ticks = 0;
   handler = [&](Window* window, std::uint32_t message, WParam wParam, LParam) {
-    if (message == msg::initDialog) EXPECT_TRUE(setTimer(window, 1000, 50));
+    if (message == msg::initDialog) {
+      EXPECT_TRUE(setTimer(window, 1000, 50));
+    }
     if (message == msg::timer && wParam == 1000) {
       ++ticks;
       EXPECT_TRUE(killTimer(window, 1000));

@@ -84,11 +84,7 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
   checkpointsSeen_ = 0;
   switch (step.kind) {
     case ScriptStep::Kind::Mouse: {
-      const WParam bit = mouseButtonBit(step.message);
-      const bool release = step.message == msg::leftButtonUp || step.message == msg::rightButtonUp ||
-                           step.message == msg::middleButtonUp;
-      if (bit && !release) buttons_ |= bit;
-      if (release) buttons_ &= ~bit;
+      buttons_ = heldButtons(buttons_, step.message);
       injectMouse(step.message, step.position, buttons_ | step.keys);
       break;
     }

@@ -298,11 +298,7 @@ void ScriptPlayer::run(const ScriptStep& step) {
   HWND root = rootDialog();
   switch (step.kind) {
     case ScriptStep::Kind::Mouse: {
-      const WParam bit = mouseButtonBit(step.message);
-      const bool release = step.message == msg::leftButtonUp || step.message == msg::rightButtonUp ||
-                           step.message == msg::middleButtonUp;
-      if (bit && !release) buttons_ |= bit;
-      if (release) buttons_ &= ~bit;
+      buttons_ = heldButtons(buttons_, step.message);
       postMouse(root, step.message, step.position, buttons_ | step.keys, doubleClicks_);
       break;
     }
