@@ -160,9 +160,8 @@ class Composition {
   std::vector<bool> system_;
 };
 
-// The root dialog's client area with this thread's windows above it, composed as the portable
-// backend shows them: a dialog above has its client area one pixel inside its frame; the system's
-// own drawing (frames, system controls, windows that are not dialogs) is marked.
+// The root dialog's client area with this thread's windows above it, as the screen shows them; the
+// system's own drawing (frames, system controls, windows that are not dialogs) is marked.
 ScriptPicture picture(HWND root) {
   RECT client{};
   GetClientRect(root, &client);
@@ -183,7 +182,9 @@ ScriptPicture picture(HWND root) {
     GetWindowRect(*w, &frame);
     OffsetRect(&frame, -origin.x, -origin.y);
     composition.mark(frame, true);
-    if (isDialog(*w)) composition.client(*w, {frame.left + 1, frame.top + 1});
+    POINT at{0, 0};
+    ClientToScreen(*w, &at);
+    if (isDialog(*w)) composition.client(*w, {at.x - origin.x, at.y - origin.y});
   }
   return composition.take();
 }

@@ -2,11 +2,11 @@
 // The Windows build's script player: plays a script (script.h) into the dialogs of this thread as
 // real window messages, posted at client positions of the root dialog (the first one open), and
 // takes pictures of the root dialog's client area with the windows above it, read back from their
-// device contexts and composed as the portable backend shows them. It steps whenever the thread's
-// queue has nothing else to do (a thread timer), so it works inside every modal loop the dialogs
-// run, message boxes included. Message boxes are the system's, recorded and answered by the
-// script, and so is the system's colour dialog; shell opens are recorded, not started. With the virtual clock the tick count moves only
-// by `wait` steps and sleeps, as on Linux.
+// device contexts. It steps whenever the thread's queue has nothing else to do (a thread timer),
+// so it works inside every modal loop the dialogs run, message boxes included. Message boxes are
+// the system's, recorded and answered by the script, and so is the system's colour dialog; shell
+// opens are recorded, not started. With the virtual clock the tick count moves only by `wait`
+// steps and sleeps, as on Linux.
 #include <cstdint>
 #include <functional>
 #include <string>
