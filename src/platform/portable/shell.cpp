@@ -1,8 +1,8 @@
 // The shell's open verb on Linux: `xdg-open TARGET`, started directly with posix_spawnp (no shell
 // parses the target) and not waited for: it may run as long as the program it starts. Finished
 // openers are reaped at the next call.
-// Implements: shellOpen, setShellOpenHandler.
-#include "platform/shell.h"
+// Implements: systemShellOpen.
+#include "platform/shell_backend.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,11 +14,6 @@ extern char** environ;
 
 namespace ondamere::platform {
 namespace {
-ShellOpenHandler& handler() {
-  static ShellOpenHandler h;
-  return h;
-}
-
 bool spawnOpener(std::string_view target) {
   if (target.empty()) return false;
   std::string program = "xdg-open";
@@ -33,11 +28,6 @@ bool spawnOpener(std::string_view target) {
 }
 }  // namespace
 
-void setShellOpenHandler(ShellOpenHandler h) { handler() = std::move(h); }
-
-bool shellOpen(std::string_view target) {
-  if (handler()) return handler()(target);
-  return spawnOpener(target);
-}
+bool systemShellOpen(std::string_view target) { return spawnOpener(target); }
 
 }  // namespace ondamere::platform
