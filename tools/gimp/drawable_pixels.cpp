@@ -27,6 +27,8 @@ class Buffer {
 }  // namespace
 
 DrawablePixels::DrawablePixels(gint32 image, gint32 drawable) : image_(image), drawable_(drawable) {
+  if (gimp_item_is_group(drawable))
+    throw std::runtime_error("a layer group cannot be filtered; choose one of its layers");
   if (!gimp_item_is_layer(drawable) || !gimp_drawable_is_rgb(drawable))
     throw std::runtime_error("this is not an RGB layer, and the filter works on RGB layers only (Image > Mode > RGB)");
   if (!gimp_drawable_mask_intersect(drawable, &x_, &y_, &width_, &height_)) {

@@ -14,8 +14,8 @@ namespace ondamere::gimp {
 
 class DrawablePixels {
  public:
-  // Reads the area to filter. Throws std::runtime_error when the drawable is not RGB or the area
-  // is larger than the plug-in interface carries.
+  // Reads the area to filter. Throws std::runtime_error when the drawable is not an RGB layer
+  // (a group, a mask, grey or indexed) or the area is larger than the plug-in interface carries.
   DrawablePixels(gint32 image, gint32 drawable);
 
   // False when the selection does not touch the drawable: there is nothing to filter.

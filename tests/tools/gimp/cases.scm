@@ -92,3 +92,10 @@
   (feathered image layer))
 
 (define (grey image layer) (gimp-image-convert-grayscale image))
+
+; The layer in a group, the group chosen.
+(define (in-group image layer)
+  (let ((group (car (gimp-layer-group-new image))))
+    (gimp-image-insert-layer image group 0 0)
+    (gimp-image-reorder-item image layer group 0)
+    (gimp-image-set-active-layer image group)))

@@ -33,6 +33,7 @@ filtered=(
 # that is no module) or "missing".
 refused=(
   "grey|grey|Pond||RGB layers only|"
+  "group|in-group|Pond||a layer group cannot be filtered|"
   "unknown-preset|as-is|No Such Preset||no preset is named 'No Such Preset'|"
   "bad-change|as-is|Pond|refraction=nine|refraction|"
   "failing-module|as-is|Pond||ran out of memory (result -108)|failing"
