@@ -140,12 +140,13 @@ ExitCode animate(const AnimateOptions& o) {
   spec.fps = o.fps;
   spec.quality = o.quality;
   spec.pngLevel = f.write.pngLevel;
-  std::unique_ptr<AnimationWriter> writer = openAnimation(o.output, spec);
 
-  // A few encoders beside the filter, which renders on every core; at most two frames waiting
-  // for each, so that memory stays a few frames however long the animation.
-  const int encoders = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 4, 1, 4);
-  FramePipeline pipeline(*writer, encoders, 2 * encoders);
+  // Two frames encode beside the one rendering (on every core), each PNG on a share of the cores;
+  // with the source, four frames in memory however long the animation.
+  const int cores = std::max(1, f.threads.value_or(static_cast<int>(std::thread::hardware_concurrency())));
+  spec.pngThreads = std::max(1, cores / 4);
+  std::unique_ptr<AnimationWriter> writer = openAnimation(o.output, spec);
+  FramePipeline pipeline(*writer, 2, 2);
   ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);
   for (std::size_t i = 0; i < order.size(); ++i) {
     bar.beginPass(static_cast<int>(i), static_cast<int>(order.size()));

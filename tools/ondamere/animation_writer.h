@@ -39,6 +39,7 @@ struct AnimationSpec {
   int fps = 25;
   std::optional<int> quality;  // WebP: lossy at this quality; lossless without
   int pngLevel = 6;            // PNG frames and APNG
+  int pngThreads = 1;          // threads that compress one PNG frame
 };
 
 enum class AnimationFormat { FrameFolder, WebP, Apng, Gif };

@@ -45,7 +45,7 @@ std::vector<std::uint8_t> imageData(const std::vector<std::uint8_t>& png) {
 }
 
 // A frame compressed as a PNG file in memory.
-std::vector<std::uint8_t> compressFrame(const Image& frame, int level) {
+std::vector<std::uint8_t> compressFrame(const Image& frame, int level, int threads) {
   char* buffer = nullptr;
   std::size_t size = 0;
   std::FILE* memory = ::open_memstream(&buffer, &size);
@@ -58,7 +58,7 @@ std::vector<std::uint8_t> compressFrame(const Image& frame, int level) {
       std::free(buffer);
     }
   } release{memory, buffer};
-  writePng(memory, "a frame", frame, level, 1);
+  writePng(memory, "a frame", frame, level, threads);
   std::fclose(memory);
   memory = nullptr;
   return imageData(std::vector<std::uint8_t>(buffer, buffer + size));
@@ -99,7 +99,7 @@ class ApngWriter : public AnimationWriter {
 
   EncodedFrame encode(Image frame, int) override {
     EncodedFrame encoded;
-    encoded.bytes = compressFrame(frame, spec_.pngLevel);
+    encoded.bytes = compressFrame(frame, spec_.pngLevel, spec_.pngThreads);
     return encoded;
   }
 

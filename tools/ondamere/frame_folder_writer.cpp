@@ -51,7 +51,7 @@ class FrameFolderWriter : public AnimationWriter {
     temporary_ = makeTemporaryFolder(destination_, path);
     options_.pngLevel = spec.pngLevel;
     options_.format = FileFormat::Png;
-    options_.threads = 1;  // frames are compressed side by side
+    options_.threads = spec.pngThreads;
   }
 
   ~FrameFolderWriter() override {
