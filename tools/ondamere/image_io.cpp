@@ -1,5 +1,10 @@
 #include "image_io.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -28,6 +33,9 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix) {
 
 // Standard input is copied to a temporary file first: the readers look at the start and rewind.
 std::FILE* openStandardInput() {
+#ifdef _WIN32
+  _setmode(_fileno(stdin), _O_BINARY);  // a picture, not text
+#endif
   std::FILE* copy = std::tmpfile();
   if (!copy) return nullptr;
   char buffer[1 << 16];
