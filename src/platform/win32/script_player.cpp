@@ -295,7 +295,19 @@ void ScriptPlayer::step() {
   run(steps_[next_++]);
 }
 
+// The thread's key state with Ctrl and Shift held as `keys` says: posted key messages change no
+// key state, and the dialogs ask it (GetKeyState) while they handle a key.
+void ScriptPlayer::holdModifiers(WParam keys) {
+  BYTE state[256] = {};
+  if (!GetKeyboardState(state)) return;
+  state[VK_CONTROL] = keys & mouseKey::control ? 0x80 : 0;
+  state[VK_SHIFT] = keys & mouseKey::shift ? 0x80 : 0;
+  SetKeyboardState(state);
+  modifiersHeld_ = keys != 0;
+}
+
 void ScriptPlayer::run(const ScriptStep& step) {
+  if (modifiersHeld_) holdModifiers(0);
   HWND root = rootDialog();
   switch (step.kind) {
     case ScriptStep::Kind::Mouse: {
@@ -312,7 +324,10 @@ void ScriptPlayer::run(const ScriptStep& step) {
       break;
     }
     case ScriptStep::Kind::Key:
-      if (HWND target = keyTarget()) PostMessageA(target, WM_KEYDOWN, WPARAM(step.number), 1);
+      if (HWND target = keyTarget()) {
+        holdModifiers(step.keys);  // until the next step, when the key has been handled
+        PostMessageA(target, WM_KEYDOWN, WPARAM(step.number), 1);
+      }
       break;
     case ScriptStep::Kind::Text:
       if (HWND target = keyTarget())

@@ -51,6 +51,7 @@ class ScriptPlayer {
  private:
   void run(const ScriptStep& step);
   void answerColourDialog(Window* dialog);
+  void holdModifiers(WParam keys);
   void note(const std::string& line);
 
   std::vector<ScriptStep> steps_;
@@ -59,6 +60,7 @@ class ScriptPlayer {
   std::uintptr_t timer_ = 0;
   WParam buttons_ = 0;
   DoubleClicks doubleClicks_;
+  bool modifiersHeld_ = false;
   std::uint32_t waitUntil_ = 0;
   bool waiting_ = false;
   int ticksShowing_ = 0;
