@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Windows module and command for both word sizes and tests them under Wine: the tests
 # of each Windows build (the dialogs in real windows on a virtual X server of its own), then
-# `ondamere.exe apply` compared byte for byte with the Linux command on the same pictures and settings.
+# `ondamere.exe apply` compared byte for byte with the Linux command on the same pictures and
+# settings, and the editing dialog through `ondamere.exe edit` against the Linux command's.
 # Usage: tests/windows/run.sh [LINUX_BUILD [WINDOWS_BUILD]]
 #   LINUX_BUILD    a built Linux tree, default build/release
 #   WINDOWS_BUILD  where the Windows trees go, WINDOWS_BUILD-x86 and WINDOWS_BUILD-x64 (configured
@@ -57,5 +58,58 @@ for entry in "${cases[@]}"; do
     fi
   done
 done
-[ $failed -eq 0 ] && echo "Windows: both word sizes give the Linux build's bytes"
+# The editing dialog of the .8bf through `ondamere.exe edit`: each script played as window
+# messages gives the Linux command's pictures of the same script (what the system draws, its combo
+# box and window frames, left out), OK writes the Linux output, Escape writes nothing.
+dialog=tests/windows/dialog
+dialog_cases=(
+  "fresh|--preset Pond|0"
+  "drag-undo-redo|--preset Whirlpool|10"
+  "popups|--preset Pond|0"
+)
+if ! wine "$windows-x64/bin/ondamere.exe" edit --help >/dev/null 2>&1; then
+  echo "windows: the command has no edit yet; the dialog is not tested"
+  dialog_cases=()
+fi
+for entry in "${dialog_cases[@]}"; do
+  IFS='|' read -r name options status <<<"$entry"
+  edit() {  # COMMAND OUTPUT_NAME: plays the case's script; checks the exit status and what it writes
+    local out=$work/edit-$name-$2
+    set +e
+    # shellcheck disable=SC2086
+    "${@:3}" "$1" edit --script "$dialog/$name.script" --shots "$out" $options "$data/photo.png" "$out.png" 2>"$out.err"
+    local got=$?
+    set -e
+    if [ "$got" != "$status" ]; then
+      echo "$2: $name ended with $got, not $status: $(cat "$out.err")"; failed=1
+    elif [ "$status" != 0 ] && [ -e "$out.png" ]; then
+      echo "$2: $name was cancelled but wrote $out.png"; failed=1
+    fi
+  }
+  edit "$linux/bin/ondamere" linux
+  for arch in x86 x64; do
+    edit "$windows-$arch/bin/ondamere.exe" "$arch" wine
+    for shot in "$work/edit-$name-linux"/*.png; do
+      "$linux/tests/windows/compare_pictures" --dialog "$shot" "$work/edit-$name-$arch/$(basename "$shot")" || failed=1
+    done
+    if [ "$status" = 0 ]; then
+      "$linux/tests/windows/compare_pictures" "$work/edit-$name-linux.png" "$work/edit-$name-$arch.png" || failed=1
+    fi
+  done
+done
+
+# The preset-name dialog stores a marked user preset in the registry, where `presets` finds it.
+if [ ${#dialog_cases[@]} -gt 0 ]; then
+  for arch in x86 x64; do
+    wine "$windows-$arch/bin/ondamere.exe" edit --script "$dialog/save.script" --preset Pond \
+      "$data/photo.png" "$work/save-$arch.png" 2>/dev/null || { echo "$arch: saving a preset failed"; failed=1; }
+    if ! wine reg query 'HKCU\Software\Veltmoor\Ondamere' /v Calm 2>/dev/null | grep -q REG_BINARY ||
+        ! wine "$windows-$arch/bin/ondamere.exe" presets list 2>/dev/null | tr -d '\r' | grep -qx '#Calm'; then
+      echo "$arch: the saved preset Calm is not in the registry or not listed"; failed=1
+    fi
+    wine reg delete 'HKCU\Software\Veltmoor\Ondamere' /v Calm /f >/dev/null 2>&1 || true
+  done
+fi
+
+[ $failed -eq 0 ] && echo "Windows: both word sizes give the Linux build's bytes and pictures"
 exit $failed
