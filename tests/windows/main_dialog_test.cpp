@@ -65,6 +65,16 @@ TEST_F(MainDialog, TheHandCursorShowsOverTheLinkOnly) {
   EXPECT_EQ(run.cursors[0], hand);
   EXPECT_NE(run.cursors[1], hand);
 }
+
+// The colour selector's picked mode asks the host's colour services, here the command's (the
+// system's colour dialog, which the script answers): a request of this word size's layout.
+TEST_F(MainDialog, ThePickedColourComesFromTheHostsColourServices) {
+  const MenuRun run = runFromMenu("colour 10 20 30\nwait 60\nclick left 573 16\nclick left 500 80\nwait 60\nshot picked\nkey escape\n");
+  EXPECT_EQ(run.result, host::kResultCancelled);
+  ASSERT_EQ(run.transcript.size(), 2u);
+  EXPECT_EQ(run.transcript[0].rfind("colour-chooser ", 0), 0u) << run.transcript[0];
+  EXPECT_NE(run.transcript[0].find(" -> 10 20 30"), std::string::npos) << run.transcript[0];
+}
 #else
 TEST_F(MainDialog, WithoutItsTemplateTheDialogSaysEAndTheFilterIsCancelled) {
   const MenuRun run = runFromMenu("");
