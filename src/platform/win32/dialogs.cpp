@@ -53,6 +53,44 @@ INT_PTR CALLBACK thunk(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
+// While our modal dialogs run, a key that neither the dialog manager nor the focused control takes
+// (a button has the focus, say) goes to the dialog, as the portable backend delivers it: a message
+// filter of the dialogs' loops, the one place a modal dialog lets the program see its keys first.
+bool dialogManagerKey(WPARAM key) {
+  return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || (key >= VK_LEFT && key <= VK_DOWN);
+}
+
+LRESULT CALLBACK keyFilter(int code, WPARAM wParam, LPARAM lParam) {
+  auto* m = reinterpret_cast<MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX && m && m->message == WM_KEYDOWN && !dialogManagerKey(m->wParam)) {
+    HWND dialog = GetAncestor(m->hwnd, GA_ROOT);
+    const LRESULT wants = SendMessageA(m->hwnd, WM_GETDLGCODE, m->wParam, LPARAM(m));
+    if (dialog && dialog != m->hwnd && GetWindowLongPtrA(dialog, DWLP_DLGPROC) == LONG_PTR(&thunk) &&
+        !(wants & (DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTMESSAGE))) {
+      SendMessageA(dialog, WM_KEYDOWN, m->wParam, m->lParam);
+      return TRUE;
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The filter for as long as the outermost of our modal dialogs runs.
+class KeyFilter {
+ public:
+  KeyFilter() {
+    if (depth_++ == 0) hook_ = SetWindowsHookExA(WH_MSGFILTER, keyFilter, nullptr, GetCurrentThreadId());
+  }
+  ~KeyFilter() {
+    if (--depth_ == 0 && hook_) UnhookWindowsHookEx(hook_);
+  }
+  KeyFilter(const KeyFilter&) = delete;
+  KeyFilter& operator=(const KeyFilter&) = delete;
+
+ private:
+  static inline thread_local int depth_ = 0;
+  static inline thread_local HHOOK hook_ = nullptr;
+};
+
 std::intptr_t finish(INT_PTR result, const DialogContext& context) {
   if (context.failure) std::rethrow_exception(context.failure);
   return result;
@@ -62,6 +100,7 @@ std::intptr_t finish(INT_PTR result, const DialogContext& context) {
 
 std::intptr_t dialogBox(Module* module, std::string_view templateName, Window* owner, DialogProc proc, LParam param) {
   const EnvironmentScript script;
+  const KeyFilter keys;
   DialogContext context(proc, param);
   const std::string name(templateName);
   return finish(DialogBoxParamA(hinstance(module), name.c_str(), hwnd(owner), thunk, LPARAM(&context)), context);
@@ -70,6 +109,7 @@ std::intptr_t dialogBox(Module* module, std::string_view templateName, Window* o
 std::intptr_t dialogBoxIndirect(Module* module, const DialogTemplate& dialog, Window* owner, DialogProc proc,
                                 LParam param) {
   const EnvironmentScript script;
+  const KeyFilter keys;
   DialogContext context(proc, param);
   const std::vector<std::uint16_t> memory = inMemoryTemplate(dialog);
   return finish(DialogBoxIndirectParamA(hinstance(module), reinterpret_cast<LPCDLGTEMPLATEA>(memory.data()),

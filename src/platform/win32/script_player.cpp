@@ -248,7 +248,7 @@ void ScriptPlayer::answerColourDialog(Window* window) {
   const std::int32_t answer = colourAnswers_.empty() ? -1 : colourAnswers_.front();
   if (!colourAnswers_.empty()) colourAnswers_.erase(colourAnswers_.begin());
   std::string line = "colour-chooser";
-  for (int id : kColourFields) line += " " + std::to_string(GetDlgItemInt(dialog, id, nullptr, FALSE));
+  for (int id : kColourFields) line.append(" ").append(std::to_string(GetDlgItemInt(dialog, id, nullptr, FALSE)));
   if (answer < 0) {
     note(line + " -> cancel");
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -258,7 +258,7 @@ void ScriptPlayer::answerColourDialog(Window* window) {
   for (int i = 0; i < 3; ++i) {
     const UINT component = UINT(answer >> (8 * i)) & 0xFF;
     SetDlgItemInt(dialog, kColourFields[i], component, FALSE);  // the dialog takes each field as it changes
-    line += " " + std::to_string(component);
+    line.append(" ").append(std::to_string(component));
   }
   note(line);
   PostMessageA(dialog, WM_COMMAND, IDOK, 0);
