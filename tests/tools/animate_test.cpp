@@ -184,6 +184,30 @@ TEST_F(Command, ByDefaultBothWavesSweepOnceFromAFreshStoresFirstPreset) {
   EXPECT_EQ(lastUsed(), std::nullopt);
 }
 
+TEST_F(Command, TheLastFrameComesFromARecordFileOrChangesOverTheFirst) {
+  const test::Picture p = test::testPicture(10, 8, 3);
+  const std::string in = picture(p, "in.png");
+  ASSERT_EQ(run({"presets", "export", "Whirlpool", dir.file("whirlpool.rec")}).code, 0);
+  ParameterSet whirlpool = parametersOf(builtin("WHIRLPOOL")), pond = parametersOf(builtin("POND"));
+  whirlpool[refraction] = 0;
+  pond[wave1Intensity] = 0;
+  struct Case {
+    std::vector<std::string> options;
+    ParameterSet last;
+  };
+  for (const Case& c : {Case{{"--to", dir.file("whirlpool.rec"), "--set-to", "refraction=0"}, whirlpool},
+                        Case{{"--set-to", "wave1Intensity=0"}, pond}}) {
+    std::filesystem::remove_all(dir.file("frames"));
+    std::vector<std::string> words = {"animate", "--preset", "Pond", "--frames", "2"};
+    words.insert(words.end(), c.options.begin(), c.options.end());
+    words.insert(words.end(), {in, dir.file("frames/")});
+    Outcome r = run(words);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(folderFrames(dir.file("frames")),
+              (Frames{test::engineRender(builtin("POND"), p), test::engineRender(frameRecord(builtin("POND"), c.last), p)}));
+  }
+}
+
 TEST_F(Command, AnimateRefusesWhatItCannotWrite) {
   const std::string in = picture(test::testPicture(6, 5, 3), "in.png");
   std::filesystem::create_directory(dir.file("full"));

@@ -58,6 +58,19 @@ for entry in "${cases[@]}"; do
     fi
   done
 done
+# An animation, as the Windows build writes one: a folder of frames.
+"$linux/bin/ondamere" animate --preset Pond --to Whirlpool --frames 3 "$data/photo.png" "$work/frames-linux/"
+for arch in x86 x64; do
+  wine "$windows-$arch/bin/ondamere.exe" animate --preset Pond --to Whirlpool --frames 3 "$data/photo.png" "$work/frames-$arch/"
+  for frame in frame-0001.png frame-0002.png frame-0003.png; do
+    if ! "$linux/tests/windows/compare_pictures" "$work/frames-linux/$frame" "$work/frames-$arch/$frame" \
+        "${allowed[pond-$arch]:-0}"; then
+      echo "windows-$arch: animation $frame differs from the Linux build"
+      failed=1
+    fi
+  done
+done
+
 # The editing dialog of the .8bf through `ondamere.exe edit`: each script played as window
 # messages gives the Linux command's pictures of the same script (what the system draws, its combo
 # box and window frames, left out), OK writes the Linux output, Escape writes nothing.

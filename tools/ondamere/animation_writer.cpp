@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
+#include "image_io.h"
+
 namespace ondamere::cli {
-namespace {
-
-bool endsWithNoCase(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  return std::equal(suffix.begin(), suffix.end(), text.end() - static_cast<std::ptrdiff_t>(suffix.size()),
-                    [](char s, char t) { return s == (t >= 'A' && t <= 'Z' ? static_cast<char>(t - 'A' + 'a') : t); });
-}
-
-}  // namespace
 
 std::optional<AnimationFormat> animationFormatFor(const std::string& path) {
   if (!path.empty() && path.back() == '/') return AnimationFormat::FrameFolder;
+#ifdef _WIN32
+  if (!path.empty() && path.back() == '\\') return AnimationFormat::FrameFolder;
+#endif
   if (endsWithNoCase(path, ".webp")) return AnimationFormat::WebP;
   if (endsWithNoCase(path, ".png")) return AnimationFormat::Apng;
   if (endsWithNoCase(path, ".gif")) return AnimationFormat::Gif;

@@ -43,7 +43,10 @@ class FrameFolderWriter : public AnimationWriter {
     destination_ = folder;
     std::error_code error;
     // A link to a folder is written through: the frames go into the folder it names.
-    if (fs::is_symlink(destination_, error)) destination_ = fs::canonical(destination_, error);
+    if (fs::is_symlink(destination_, error)) {
+      const fs::path target = fs::canonical(destination_, error);
+      if (!error) destination_ = target;
+    }
     if (fs::exists(destination_, error)) {
       if (!fs::is_directory(destination_, error)) refuse(path, "it exists and is not a folder");
       if (!fs::is_empty(destination_, error)) refuse(path, "the folder is not empty");

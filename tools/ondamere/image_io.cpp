@@ -21,16 +21,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-bool endsWithNoCase(std::string_view text, std::string_view suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    char c = text[text.size() - suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
-}
-
 // Standard input is copied to a temporary file first: the readers look at the start and rewind.
 std::FILE* openStandardInput() {
 #ifdef _WIN32
@@ -64,6 +54,17 @@ Image readAny(const std::string& path, Want want, ExitCode failure) {
 }
 
 }  // namespace
+
+bool endsWithNoCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    char c = text[text.size() - suffix.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
 
 std::optional<FileFormat> formatForName(std::string_view path) {
   if (endsWithNoCase(path, ".png")) return FileFormat::Png;

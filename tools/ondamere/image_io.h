@@ -15,6 +15,9 @@ enum class FileFormat { Png, Jpeg };
 // The largest side the host interface carries (a signed 16-bit value).
 inline constexpr int kMaxImageSide = 32767;
 
+// Whether the name ends in `suffix` (lower case), in any case.
+bool endsWithNoCase(std::string_view text, std::string_view suffix);
+
 // The output format named by the extension (.png, .jpg, .jpeg, any case), or none.
 std::optional<FileFormat> formatForName(std::string_view path);
 
