@@ -100,7 +100,8 @@ Frames gifFrames(const std::string& file) {
   return frames;
 }
 
-Frames webpFrames(const std::string& file) {
+// The canvas of each frame: RGB, or RGBA with `alpha`.
+Frames webpFrames(const std::string& file, bool alpha = false) {
   const std::string bytes = [&] {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -119,7 +120,8 @@ Frames webpFrames(const std::string& file) {
     std::uint8_t* canvas = nullptr;
     int timestamp = 0;
     if (!WebPAnimDecoderGetNext(decoder, &canvas, &timestamp)) break;
-    frames.push_back(rgbOf(canvas, static_cast<std::size_t>(info.canvas_width) * info.canvas_height));
+    const std::size_t pixels = static_cast<std::size_t>(info.canvas_width) * info.canvas_height;
+    frames.push_back(alpha ? std::vector<std::uint8_t>(canvas, canvas + 4 * pixels) : rgbOf(canvas, pixels));
   }
   WebPAnimDecoderDelete(decoder);
   return frames;
@@ -151,7 +153,7 @@ TEST_F(Command, EveryFormatHoldsWhatTheFilterRendersForEachFrame) {
       {"looped/", true, folderFrames},
       {"a.png", false, [&](const std::string& f) { return apngFrames(f, dir); }},
       {"a.gif", true, gifFrames},
-      {"a.webp", false, webpFrames},
+      {"a.webp", false, [](const std::string& f) { return webpFrames(f); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
@@ -168,6 +170,22 @@ TEST_F(Command, EveryFormatHoldsWhatTheFilterRendersForEachFrame) {
   EXPECT_EQ(test::TempDir::namesIn(dir.file("frames")),
             (std::vector<std::string>{"frame-0001.png", "frame-0002.png", "frame-0003.png"}));
   EXPECT_EQ(lastUsed(), before);  // each frame passed through "Last Used"; it is as it was
+}
+
+TEST_F(Command, AnimatedPngAndWebpKeepTransparency) {
+  const test::Picture p = test::testPicture(11, 7, 4);
+  const std::string in = picture(p, "in.png");
+  const Record64 pond = builtin("POND");
+  ParameterSet end = parametersOf(pond);
+  end[wave1Sweep] = 100;
+  end[wave2Sweep] = 100;
+  ParameterSet start = end;
+  start[wave1Sweep] = start[wave2Sweep] = 0;
+  const Frames expected = {test::engineRender(frameRecord(pond, start), p), test::engineRender(frameRecord(pond, end), p)};
+  ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", in, dir.file("a.png")}).code, 0);
+  ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", in, dir.file("a.webp")}).code, 0);
+  EXPECT_EQ(apngFrames(dir.file("a.png"), dir), expected);
+  EXPECT_EQ(webpFrames(dir.file("a.webp"), true), expected);
 }
 
 TEST_F(Command, ByDefaultBothWavesSweepOnceFromAFreshStoresFirstPreset) {
