@@ -33,6 +33,7 @@ constexpr const char* kHelpStart =
     "every parameter in even steps from one to the other. Without --to or --set-to, both waves sweep\n"
     "from 0 to 100 once, so that the rings travel outward. \"Last Used\" is left as it was.\n"
     "\n"
+    "IN is a PNG or JPEG file, or - for standard input, as for `ondamere apply`.\n"
     "OUT is an animated WebP (.webp), an animated PNG (.png; a viewer that knows no animation shows\n"
     "the first frame), an animated GIF (.gif; one palette per frame, transparency below alpha 128),\n"
     "or, when it ends in /, a new or empty folder of numbered PNG frames (frame-0001.png, ...).\n"
