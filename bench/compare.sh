@@ -201,6 +201,19 @@ our_case png 1  # PNG written by libpng on one thread, read as at all threads
 peak_memory ondamere "$ondamere"
 [ -z "$before" ] || peak_memory before "$before"
 
+# The filter on one thread, ours and the earlier build taking turns, so that a busy spell on the
+# machine falls on both: the median of each and of the ratios of the pairs.
+filter_ms() {
+  HOME=$work/home "$1" apply "$photo.png" "$work/out.png" --preset "$preset" --timing $(threads_flag 1) 2>&1 |
+    grep -o 'filter [0-9]*' | cut -d ' ' -f 2
+}
+if [ -n "$before" ] && [ -z "$skipped" ]; then
+  note "  the filter on 1 thread, ours and the earlier build in turn, $((2 * reps + 1)) pairs"
+  for ((run = 0; run < 2 * reps + 1; run++)); do
+    printf 'pair\t%s\t%s\n' "$(filter_ms "$ondamere")" "$(filter_ms "$before")" >>"$results"
+  done
+fi
+
 # --- Report -----------------------------------------------------------------------------------
 version() { dpkg-query -W -f='${Version}' "$1" 2>/dev/null || echo '?'; }
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
@@ -215,8 +228,14 @@ awk -F '\t' -v mp="$megapixels" -v all="$all_threads" '
   $2 == "ondamere" { ours[$1 SUBSEP $4] = ($1 == "ppm" ? $6 : $5); io[key] = $7 + $8 }
   $2 == "ondamere" || $2 == "before" { whole[key] = $5; filter[key] = $6; rd[key] = $7; wr[key] = $8; size[key] = $9 }
   $1 == "memory" { rss[$2] = $5 }
+  $1 == "pair" { pairs++; pOurs[pairs] = $2; pBefore[pairs] = $3; pRatio[pairs] = $2 / $3 }
   function row(t, tool, op, th, ms, net, ratio) {
     printf "%-15s %-22s %7s %10s %10s %9s\n", tool, op, th, ms, net, ratio }
+  function middle(v, n,   i, j, t, c) {  # the median of v[1..n]
+    for (i = 1; i <= n; i++) c[i] = v[i]
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && c[j - 1] > c[j]; j--) { t = c[j]; c[j] = c[j - 1]; c[j - 1] = t }
+    return n == 0 ? "-" : (n % 2 ? c[(n + 1) / 2] : (c[n / 2] + c[n / 2 + 1]) / 2)
+  }
   function ratio(x, y) { return (x != "" && y > 0) ? sprintf("%.2f", x / y) : "-" }
   END {
     print "\nPer pixel, PPM in and out (ours: PNG in and out, its --timing filter figure)"
@@ -242,18 +261,18 @@ awk -F '\t' -v mp="$megapixels" -v all="$all_threads" '
     }
     o = "png" SUBSEP "ondamere" SUBSEP all; o1 = "png" SUBSEP "ondamere" SUBSEP 1; b = "png" SUBSEP "before" SUBSEP all
     print "\nOur PNG files, 12 MP photograph (ms, medians of the runs above)"
-    printf "writing: libpng on 1 thread %s ms, %s bytes; on %s threads %s ms, %s bytes: %s times faster, size %s\n",
-      wr[o1], size[o1], all, wr[o], size[o], ratio(wr[o1], wr[o]), ratio(size[o], size[o1])
+    printf "writing: libpng on 1 thread %s ms, %s bytes; on %s threads %s ms, %s bytes: %s times faster, size %.4f\n",
+      wr[o1], size[o1], all, wr[o], size[o], ratio(wr[o1], wr[o]), (size[o1] > 0 ? size[o] / size[o1] : 0)
     picture = mp * 3e6 / 1024  # kB of RGB
     printf "peak memory at %s threads: %s kB, %s times the picture (%d kB); 2.5 times it + 30 MB: %d kB\n", all,
       rss["ondamere"], ratio(rss["ondamere"], picture), picture, 2.5 * picture + 30 * 1024
     if (whole[b] == "") exit
-    pb = "ppm" SUBSEP "before" SUBSEP 1; po = "ppm" SUBSEP "ondamere" SUBSEP 1
     print "Against the earlier command (--before), ratio = ours / earlier"
     printf "whole command at %s threads: %s ms against %s ms: %s\n", all, whole[o], whole[b], ratio(whole[o], whole[b])
     printf "reading (libpng before): %s ms against %s ms: %s times faster\n", rd[o], rd[b], ratio(rd[b], rd[o])
     printf "writing: %s ms against %s ms: %s times faster\n", wr[o], wr[b], ratio(wr[b], wr[o])
-    printf "filter on 1 thread: %s ms against %s ms: %s\n", filter[po], filter[pb], ratio(filter[po], filter[pb])
+    printf "filter on 1 thread, %d runs of each in turn: median %s ms against %s ms; median ratio of the pairs %.2f\n",
+      pairs, middle(pOurs, pairs), middle(pBefore, pairs), middle(pRatio, pairs)
     printf "peak memory: %s kB against %s kB\n", rss["ondamere"], rss["before"]
   }' "$results"
 echo
