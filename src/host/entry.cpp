@@ -4,10 +4,17 @@
 #include "host/entry_state.h"
 #include "host/plugin_entry.h"
 
+#if ONDAMERE_WITH_DIALOG
+#include "ui/dialogs/main_dialog.h"
+#endif
+
 namespace {
-// The editing dialog comes with the user interface; until then a request for it ends as a dialog
-// that cannot be run.
+#if ONDAMERE_WITH_DIALOG
+constexpr ondamere::host::MainDialog kMainDialog = &ondamere::runMainDialog;
+#else
+// A build without the window backend: a request for the dialog ends as a dialog that cannot be run.
 constexpr ondamere::host::MainDialog kMainDialog = nullptr;
+#endif
 }  // namespace
 
 extern "C" void ONDAMERE_HOST_CALL ENTRYPOINT(std::int16_t selector, void* block, std::intptr_t* /*data*/,

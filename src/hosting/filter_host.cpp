@@ -144,7 +144,8 @@ FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job) {
     return answer;
   };
 
-  // No parameters selector: the filter is repeated without its dialog.
+  // Without the parameters selector the filter is repeated without its dialog.
+  if (job.askParameters && (outcome.result = call(host::Selector::Parameters)) != host::kResultOk) return outcome;
   if ((outcome.result = call(host::Selector::Prepare)) != host::kResultOk) return outcome;
   if ((outcome.result = call(host::Selector::Start)) != host::kResultOk) return outcome;
 

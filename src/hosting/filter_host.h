@@ -1,7 +1,8 @@
 #pragma once
 // Drives a plug-in's entry through the host protocol with our own parameter block and
-// procedures, as an image editor does for a repeated filter: prepare, start, continue while the
-// plug-in asks for data, finish. The plug-in's requests for rectangles and planes are honoured.
+// procedures, as an image editor does: parameters (when the user chose the filter from the menu,
+// not when it is repeated), prepare, start, continue while the plug-in asks for data, finish.
+// The plug-in's requests for rectangles and planes are honoured.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@ struct FilterJob {
   Rgb background{255, 255, 255};
   std::function<bool()> shouldAbort;                        // the host's abortProc
   std::function<void(std::int32_t, std::int32_t)> progress;  // the host's progressProc
+  bool askParameters = false;  // the parameters selector first, as from the filter menu: the dialog
 };
 
 struct FilterOutcome {

@@ -26,6 +26,14 @@ LastUsedGuard::LastUsedGuard() {
 
 LastUsedGuard::~LastUsedGuard() {
   if (kept_) return;
+  if (!installed_.empty()) {
+    // Stored anew by the user (the dialog's "Last Used" preset): keep that.
+    std::vector<std::uint8_t> now(kLargestValue);
+    std::size_t length = 0;
+    const bool read = platform::querySetting(kRegistryKey, kLastUsed, now, &length) == platform::kSettingsOk;
+    now.resize(read ? length : 0);
+    if (read && now != installed_) return;
+  }
   int status = existed_ ? platform::setSetting(kRegistryKey, kLastUsed, previousType_, previous_)
                         : platform::deleteSetting(kRegistryKey, kLastUsed);
   if (status != platform::kSettingsOk && !(status == platform::kSettingsNotFound && !existed_))
@@ -37,6 +45,7 @@ void LastUsedGuard::install(ConstRecord record) {
   if (status != platform::kSettingsOk)
     throw HostingError(HostingFailure::Setting, "cannot write \"Last Used\" to the settings store (error " +
                                               std::to_string(status) + ")");
+  installed_.assign(record.begin(), record.end());
 }
 
 }  // namespace ondamere::hosting

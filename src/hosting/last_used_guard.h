@@ -2,7 +2,8 @@
 // How a host hands a chosen setting to the plug-in, which always starts from "Last Used":
 // the chosen record is written as "Last Used" before the filter runs. After success the plug-in
 // has saved the applied setting there itself; after any failure or interruption the value the
-// store held before (or its absence) is put back.
+// store held before (or its absence) is put back, unless the value is no longer the installed
+// record (the user stored "Last Used" in the dialog's preset-name dialog).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ class LastUsedGuard {
   std::vector<std::uint8_t> previous_;
   platform::SettingsType previousType_ = platform::SettingsType::Binary;
   bool kept_ = false;
+  std::vector<std::uint8_t> installed_;
 };
 
 }  // namespace ondamere::hosting

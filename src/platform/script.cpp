@@ -14,6 +14,7 @@ const std::map<std::string, WParam>& keyNames() {
       {"enter", key::enter}, {"escape", key::escape}, {"tab", key::tab},     {"backspace", key::backspace},
       {"delete", key::del},  {"up", key::up},         {"down", key::down},   {"left", key::left},
       {"right", key::right}, {"home", key::home},     {"end", key::end},     {"f1", key::f1},
+      {"y", key::y},         {"z", key::z},
   };
   return names;
 }
@@ -113,8 +114,15 @@ std::optional<std::vector<ScriptStep>> parseScript(std::string_view text, std::s
       if (args.empty() || !toNumber(args[0], step.number) || !position(1)) return fail("wheel DELTA X Y");
     } else if (verb == "key") {
       step.kind = ScriptStep::Kind::Key;
-      if (args.size() != 1 || !keyNames().count(args[0])) return fail("key NAME");
-      step.number = std::int32_t(keyNames().at(args[0]));
+      // Modifiers come first: ctrl+z, ctrl+shift+z.
+      std::string name = args.size() == 1 ? args[0] : "";
+      for (auto [prefix, bit] : {std::pair{"ctrl+", mouseKey::control}, std::pair{"shift+", mouseKey::shift}})
+        while (name.rfind(prefix, 0) == 0) {
+          name.erase(0, std::string_view(prefix).size());
+          step.keys |= bit;
+        }
+      if (!keyNames().count(name)) return fail("key [ctrl+][shift+]NAME");
+      step.number = std::int32_t(keyNames().at(name));
     } else if (verb == "wait") {
       step.kind = ScriptStep::Kind::Wait;
       if (args.size() != 1 || !toNumber(args[0], step.number) || step.number < 0) return fail("wait MILLISECONDS");

@@ -8,7 +8,8 @@
 //   click BUTTON X Y      (a press and a release; a second click at the same place within
 //                         500 ms of script time is a double-click, as in a real window)
 //   double BUTTON X Y     (the double-click message itself, without the clicks before it)
-//   wheel DELTA X Y       key NAME (enter escape tab backspace delete up down left right home end f1)
+//   wheel DELTA X Y       key NAME (enter escape tab backspace delete up down left right home end f1
+//                         y z), after ctrl+ or shift+ when held: key ctrl+shift+z
 //   type TEXT             wait MILLISECONDS     shot NAME          screen WIDTH HEIGHT
 //   answer N              (the answer of the next message box; 1 (OK) otherwise)
 //   colour R G B          (the answer of the next colour chooser; `colour cancel` or none: cancel)
@@ -31,7 +32,7 @@ struct ScriptStep {
   enum class Kind { Mouse, Wheel, Key, Text, Wait, Shot, Screen, Answer, Colour, Close, Checkpoint } kind = Kind::Mouse;
   std::uint32_t message = 0;  // Mouse: the mouse message
   Point position;
-  WParam keys = 0;        // Mouse and Wheel: held modifier keys (the buttons are tracked)
+  WParam keys = 0;        // Mouse, Wheel and Key: held modifier keys (the buttons are tracked)
   std::int32_t number = 0;  // Wheel delta, Key code, Wait milliseconds, Answer, Screen width, Checkpoint,
                             // Colour (red | green << 8 | blue << 16, or -1 for a cancel)
   std::int32_t number2 = 0;  // Screen height

@@ -76,6 +76,10 @@ inline constexpr WParam right = 0x27;
 inline constexpr WParam down = 0x28;
 inline constexpr WParam del = 0x2E;
 inline constexpr WParam f1 = 0x70;
+inline constexpr WParam shift = 0x10;
+inline constexpr WParam control = 0x11;
+inline constexpr WParam y = 0x59;
+inline constexpr WParam z = 0x5A;
 }  // namespace key
 
 // Command identifiers the dialog manager sends for Enter and Escape (IDOK, IDCANCEL).
@@ -149,6 +153,8 @@ bool enableWindow(Window* window, bool enable);
 bool isWindowEnabled(Window* window);
 void setFocus(Window* window);
 Window* focusWindow();
+// Whether key::shift or key::control is held with the key message being handled (GetKeyState).
+bool keyHeld(WParam virtualKey);
 
 // Painting. invalidate adds a rectangle (null: the whole client area) to what the next paint
 // message repaints; beginPaint takes that area into the record and empties it.

@@ -148,16 +148,16 @@ int PresetLibrary::selectPreset(int index) {
   return 1;
 }
 
-void PresetLibrary::selectPresetByName(std::string_view text) {
-  const std::vector<std::string>& entries = listing_.entries;
-  int found = 0;
+int findBoxEntry(const std::vector<std::string>& entries, std::string_view text) {
   for (std::size_t i = 1; i <= entries.size(); ++i) {
     const std::size_t at = i % entries.size();  // the second entry to the end, then the first
-    if (caseBlindEqual(entries[at], text)) {
-      found = static_cast<int>(at);
-      break;
-    }
+    if (caseBlindEqual(entries[at], text)) return static_cast<int>(at);
   }
+  return -1;
+}
+
+void PresetLibrary::selectPresetByName(std::string_view text) {
+  const int found = std::max(findBoxEntry(listing_.entries, text), 0);
   if (presetBox) presetBox->selectEntry(found);
   selectPreset(found);
 }

@@ -51,6 +51,10 @@ struct PresetBoxListing {
 PresetBoxListing presetBoxEntries(std::string_view registryKey, std::int32_t recordSize = kRecordSize,
                                   std::uint8_t versionByte = kRecordVersion);
 
+// The first entry equal to `text` without regard to case, searching from the second entry to the
+// end, then the first; -1 when there is none.
+int findBoxEntry(const std::vector<std::string>& entries, std::string_view text);
+
 class PresetLibrary {
  public:
   PresetLibrary() = default;

@@ -5,18 +5,25 @@
 
 namespace ondamere {
 namespace {
-platform::Font* normalFont = nullptr;
-platform::Font* underlinedFont = nullptr;
+// The fonts live as long as the module: released when it is unloaded.
+struct ModuleFonts {
+  platform::Font* normal = nullptr;
+  platform::Font* underlined = nullptr;
+  ~ModuleFonts() {
+    platform::deleteFont(normal);
+    platform::deleteFont(underlined);
+  }
+} fonts;
 platform::Cursor* hand = nullptr;
 }  // namespace
 
 void createDialogFonts() {
-  if (!normalFont) normalFont = platform::createFont({13, false});
-  if (!underlinedFont) underlinedFont = platform::createFont({13, true});
+  if (!fonts.normal) fonts.normal = platform::createFont({13, false});
+  if (!fonts.underlined) fonts.underlined = platform::createFont({13, true});
 }
 
-platform::Font* normalDialogFont() { return normalFont; }
-platform::Font* underlinedDialogFont() { return underlinedFont; }
+platform::Font* normalDialogFont() { return fonts.normal; }
+platform::Font* underlinedDialogFont() { return fonts.underlined; }
 
 void loadHandCursor(platform::Module* instance, std::uint32_t id) {
   if (!hand) hand = platform::loadCursor(instance, std::uint16_t(id & 0xFFFF));
@@ -26,7 +33,7 @@ platform::Cursor* handCursor() { return hand; }
 
 void prepareCanvas(platform::Canvas* canvas) {
   createDialogFonts();
-  platform::selectFont(canvas, normalFont);
+  platform::selectFont(canvas, fonts.normal);
   platform::setBackgroundMode(canvas, platform::BackgroundMode::Transparent);
 }
 

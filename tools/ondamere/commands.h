@@ -10,6 +10,7 @@ namespace ondamere::cli {
 
 ExitCode applyCommand(std::vector<std::string> words);
 ExitCode animateCommand(std::vector<std::string> words);
+ExitCode editCommand(std::vector<std::string> words);
 ExitCode presetsCommand(std::vector<std::string> words);
 
 }  // namespace ondamere::cli

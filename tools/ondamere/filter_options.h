@@ -22,6 +22,7 @@ struct FilterOptions {
   Rgb background{255, 255, 255};
   WriteOptions write;
   std::optional<int> threads;
+  bool dialog = false;  // ask for parameters first, as a host's filter menu does: the plug-in's dialog
 };
 
 // The help lines of those options.

@@ -15,16 +15,8 @@ std::string findPlugin(const std::optional<std::string>& given) {
   return given ? *given : hosting::findModule("; name it with --plugin PATH");
 }
 
-// The plug-in reads its thread count from the environment when it runs; set before it is loaded,
-// so that a module with its own C runtime copies it too.
-void chooseThreads(int threads) {
-  const std::string n = std::to_string(threads);
-#ifdef _WIN32
-  _putenv_s("ONDAMERE_THREADS", n.c_str());
-#else
-  ::setenv("ONDAMERE_THREADS", n.c_str(), 1);
-#endif
-}
+// The plug-in reads its thread count from the environment when it runs.
+void chooseThreads(int threads) { setPluginEnvironment("ONDAMERE_THREADS", std::to_string(threads)); }
 
 [[noreturn]] void pluginFailed(host::OSErr result) {
   std::string text = hosting::describeResult(result);
@@ -37,6 +29,14 @@ void chooseThreads(int threads) {
 }
 
 }  // namespace
+
+void setPluginEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  ::setenv(name, value.c_str(), 1);
+#endif
+}
 
 PluginModule loadPlugin(const FilterOptions& options) {
   if (options.threads) chooseThreads(*options.threads);
@@ -71,6 +71,7 @@ Image filterPicture(const PluginModule& plugin, const Image& source, const Image
   job.foreground = options.foreground;
   job.background = options.background;
   job.shouldAbort = [] { return interrupted(); };
+  job.askParameters = options.dialog;
   job.progress = [&bar](std::int32_t done, std::int32_t total) { bar.report(done, total); };
   hosting::FilterOutcome outcome = hosting::runFilter(plugin.entry(), job);
   if (continueSeconds) *continueSeconds = outcome.continueSeconds;

@@ -15,6 +15,10 @@ namespace ondamere::cli {
 
 using hosting::PluginModule;
 
+// Sets a variable that the plug-in reads from the environment; before the module is loaded, so
+// that a module with its own C runtime copies it too.
+void setPluginEnvironment(const char* name, const std::string& value);
+
 // Loads the module named by --plugin or found beside the command; sets the plug-in's thread
 // count first. Throws CommandError (ExitCode::Plugin).
 PluginModule loadPlugin(const FilterOptions& options);

@@ -20,6 +20,7 @@ constexpr const char* kUsage =
     "  apply --out-dir DIR IN...   apply the filter to many pictures, write them into DIR\n"
     "  animate IN OUT              render the filter's moving water over IN, write OUT as an\n"
     "                              animation (.webp, .png, .gif or a folder of frames)\n"
+    "  edit IN OUT                 open the filter's dialog over IN; OK writes OUT\n"
     "  presets [list]              list the presets as the preset box shows them\n"
     "  presets show NAME           print a preset's 31 parameters by name\n"
     "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"
@@ -32,7 +33,7 @@ constexpr const char* kUsage =
     "  4 output cannot be written; 5 plug-in module missing or not a plug-in; 6 unknown preset,\n"
     "  invalid record or parameter, or settings store failure; 7 bad mask; 8 the plug-in does not\n"
     "  support the picture (-1); 9 the plug-in ran out of memory (-108); 10 the plug-in cancelled\n"
-    "  (-128); 11 any other plug-in failure; 130 interrupted (Ctrl-C).\n";
+    "  (-128) or the dialog was cancelled; 11 any other plug-in failure; 130 interrupted (Ctrl-C).\n";
 
 ExitCode run(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
@@ -48,6 +49,7 @@ ExitCode run(int argc, char** argv) {
   }
   if (command == "apply") return applyCommand(std::move(words));
   if (command == "animate") return animateCommand(std::move(words));
+  if (command == "edit") return editCommand(std::move(words));
   if (command == "presets") return presetsCommand(std::move(words));
   throw CommandError(ExitCode::Usage, "unknown command '" + command + "' (see `ondamere --help`)");
 }

@@ -43,6 +43,10 @@ std::unique_ptr<FrontEnd> fromEnvironment() {
     if (!steps) std::fprintf(stderr, "ondamere: %s: %s\n", path, error.c_str());
     HeadlessFrontEnd::Options options;
     if (const char* dir = std::getenv("ONDAMERE_SHOT_DIR"); dir && *dir) options.shotDirectory = dir;
+    if (const char* screen = std::getenv("ONDAMERE_SCREEN"); screen && *screen) {
+      int width = 0, height = 0;
+      if (std::sscanf(screen, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) options.screen = {width, height};
+    }
     if (const char* log = std::getenv("ONDAMERE_TRANSCRIPT"); log && *log) {
       auto out = std::make_shared<std::ofstream>(log, std::ios::app);
       options.transcript = [out](const std::string& line) { *out << line << '\n' << std::flush; };

@@ -4,7 +4,8 @@
 // The headless front end plays a script and saves PNG pictures; the interactive one shows the
 // root view in a real window (its own library, so that only programs that want a window need a
 // display). When no front end was installed, the first one needed is chosen from the
-// environment: ONDAMERE_SCRIPT names a script for the headless one; otherwise the interactive one
+// environment: ONDAMERE_SCRIPT names a script for the headless one (with ONDAMERE_SHOT_DIR,
+// ONDAMERE_TRANSCRIPT and ONDAMERE_SCREEN as WIDTHxHEIGHT); otherwise the interactive one
 // when it is linked in and a display opens; otherwise a headless one with an empty script.
 #include <cstdint>
 #include <functional>
@@ -46,7 +47,8 @@ void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> make
 // press that completes a double-click is delivered as the double-click message (double_click.h).
 void injectMouse(std::uint32_t message, Point position, WParam keys);
 void injectWheel(std::int32_t delta, Point position, WParam keys);
-void injectKey(WParam virtualKey);
+// `modifiers` are the held Shift and Ctrl as in mouse messages; keyHeld reports them.
+void injectKey(WParam virtualKey, WParam modifiers = 0);
 void injectText(std::string_view text);
 // The user asked to close the window: the active dialog gets the cancel command.
 void injectClose();

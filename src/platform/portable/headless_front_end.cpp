@@ -92,7 +92,7 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       injectWheel(step.number, step.position, buttons_ | step.keys);
       break;
     case ScriptStep::Kind::Key:
-      injectKey(WParam(step.number));
+      injectKey(WParam(step.number), step.keys);
       break;
     case ScriptStep::Kind::Text:
       injectText(step.text);

@@ -4,7 +4,7 @@
 // postMessage, sendMessage, peekMessage, isChild, setTimer, killTimer, windowRect, clientRect,
 // clientToScreen, screenToClient, setWindowPos, dialogItem, dialogItemId, parentWindow,
 // setWindowText, windowText, enableWindow, isWindowEnabled, setFocus, focusWindow, invalidate,
-// beginPaint, endPaint, windowCanvas, releaseCanvas, screenSize; for front ends injectMouse,
+// keyHeld, beginPaint, endPaint, windowCanvas, releaseCanvas, screenSize; for front ends injectMouse,
 // injectWheel, injectKey, injectText, injectClose, rootWindow, composeView.
 #include <algorithm>
 #include <deque>
@@ -107,9 +107,17 @@ Window* addWindow(std::unique_ptr<Window> w) {
   return raw;
 }
 
+// Dialog units to pixels, rounded as MapDialogRect rounds (MulDiv): 49 units of height are 80 pixels.
+std::int32_t unitsX(std::int32_t units) {
+  return (2 * units * kBaseUnitX + (units < 0 ? -4 : 4)) / 8;
+}
+std::int32_t unitsY(std::int32_t units) {
+  return (2 * units * kBaseUnitY + (units < 0 ? -8 : 8)) / 16;
+}
+
 Rect itemFrame(const DialogItem& item) {
-  const std::int32_t x = item.x * kBaseUnitX / 4, y = item.y * kBaseUnitY / 8;
-  return {x, y, x + item.width * kBaseUnitX / 4, y + item.height * kBaseUnitY / 8};
+  const std::int32_t x = unitsX(item.x), y = unitsY(item.y);
+  return {x, y, x + unitsX(item.width), y + unitsY(item.height)};
 }
 
 Window* createDialogWindow(const DialogTemplate& dialog, Window* owner, DialogProc proc, LParam param) {
@@ -123,9 +131,9 @@ Window* createDialogWindow(const DialogTemplate& dialog, Window* owner, DialogPr
   const bool captioned = (dialog.style & style::caption) == style::caption;
   const bool framed = (dialog.style & (style::border | style::modalFrame)) && !captioned;
   w->border = framed ? 1 : 0;
-  const std::int32_t width = dialog.width * kBaseUnitX / 4 + 2 * w->border;
-  const std::int32_t height = dialog.height * kBaseUnitY / 8 + 2 * w->border;
-  Point at{dialog.x * kBaseUnitX / 4, dialog.y * kBaseUnitY / 8};
+  const std::int32_t width = unitsX(dialog.width) + 2 * w->border;
+  const std::int32_t height = unitsY(dialog.height) + 2 * w->border;
+  Point at{unitsX(dialog.x), unitsY(dialog.y)};
   Rect around = w->owner ? w->owner->frame : Rect{0, 0, screenSize().width, screenSize().height};
   if (dialog.style & style::center) {
     at = {around.left + (around.width() - width) / 2, around.top + (around.height() - height) / 2};
@@ -214,8 +222,12 @@ Next nextMessage(Message& out, Window* modal) {
   }
 }
 
+// The modifier keys held with the last key a front end delivered (mouseKey::shift, control).
+WParam keyModifiers = 0;
+
 // What the dialog manager does before a message is dispatched (IsDialogMessage): Enter, Escape
-// and F1 become commands of the dialog unless the focused control takes them.
+// and F1 become commands of the dialog unless the focused control takes them; the dialog gets
+// every other key the control leaves.
 bool translateDialogKey(const Message& m) {
   if (m.message != msg::keyDown) return false;
   Window* top = topLevelOf(m.window);
@@ -225,6 +237,7 @@ bool translateDialogKey(const Message& m) {
   if (m.wParam == key::enter) sendMessage(top, msg::command, kIdOk, 0);
   else if (m.wParam == key::escape) sendMessage(top, msg::command, kIdCancel, 0);
   else if (m.wParam == key::f1) sendMessage(top, msg::help, 0, 0);
+  else deliver(top, msg::keyDown, m.wParam, m.lParam);
   return true;
 }
 
@@ -577,8 +590,15 @@ Window* keyTarget() {
 }
 }  // namespace
 
-void injectKey(WParam virtualKey) {
+void injectKey(WParam virtualKey, WParam modifiers) {
+  keyModifiers = modifiers;
   if (Window* target = keyTarget()) postMessage(target, msg::keyDown, virtualKey, 1);
+}
+
+bool keyHeld(WParam virtualKey) {
+  if (virtualKey == key::shift) return keyModifiers & mouseKey::shift;
+  if (virtualKey == key::control) return keyModifiers & mouseKey::control;
+  return false;
 }
 
 void injectText(std::string_view text) {

@@ -32,6 +32,8 @@ WParam virtualKey(SDL_Keycode key) {
     case SDLK_HOME: return key::home;
     case SDLK_END: return key::end;
     case SDLK_F1: return key::f1;
+    case SDLK_y: return key::y;
+    case SDLK_z: return key::z;
     default: return 0;
   }
 }
@@ -132,7 +134,7 @@ void InteractiveFrontEnd::handle(const SDL_Event& e) {
       injectWheel(e.wheel.y * 120, mouse_, buttons_ | modifiers());
       break;
     case SDL_KEYDOWN:
-      if (const WParam k = virtualKey(e.key.keysym.sym)) injectKey(k);
+      if (const WParam k = virtualKey(e.key.keysym.sym)) injectKey(k, modifiers());
       break;
     case SDL_TEXTINPUT:
       injectText(latin1(e.text.text));

@@ -1,0 +1,46 @@
+#pragma once
+// The main dialog's UI context: the framework's context, and what the preset library asks of the
+// open dialog (its preset box, the controls, the preset-name dialog). It registers itself in the
+// library as `ui` and `presetBox` while it lives.
+#include <cstdint>
+#include <memory>
+
+#include "presets/preset_box_side.h"
+#include "presets/random_settings.h"
+#include "ui/progress_indicator.h"
+#include "ui/ui_context.h"
+
+namespace ondamere {
+
+inline constexpr std::uint16_t kPresetBoxId = 1033;  // the hidden focus button is 1034
+inline constexpr std::uint32_t kPaperTileId = 117;
+inline constexpr std::uint32_t kHandCursorId = 120;
+
+class MainUi : public UiContext, public PresetBoxSide, public ControlFields {
+ public:
+  MainUi(UiSurface& surface, platform::Module* instance, PresetLibrary& library);
+  ~MainUi() override;
+
+  // One override serves the engine's DialogSide and the library's PresetBoxSide.
+  ParameterControls* parameterControls() override { return UiContext::parameterControls(); }
+  platform::Window* dialogWindow() override { return UiContext::dialogWindow(); }
+
+  void selectEntry(int index) override;
+  void setPresetIndex(int index) override { presetIndex = index; }
+  void clickHiddenButton() override;
+  void forcePreviewRender() override;
+  void editUserPreset() override;
+
+  // The random generators write the parameter controls' knob positions and selector values.
+  std::int32_t field(ParamIndex parameter, ControlField which) override;
+  void setField(ParamIndex parameter, ControlField which, std::int32_t value) override;
+
+  PresetLibrary& library;
+  std::unique_ptr<ProgressIndicator> progress;  // made at set-up, destroyed when the dialog closes
+};
+
+// Rebuilds the preset box `boxId` from the library, selects entry 0 and clicks the focus button;
+// on the first fill of a run (the surface's presetBoxId differs, then stored) loads ">Last Used".
+void fillPresetBox(PresetLibrary& library, UiSurface& surface, std::uint16_t boxId);
+
+}  // namespace ondamere

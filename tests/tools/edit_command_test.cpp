@@ -1,0 +1,112 @@
+// `ondamere edit` end to end, headless from scripts: OK writes what `apply` writes with the
+// setting the dialog ended on and keeps it as "Last Used"; every way of cancelling writes nothing.
+#include <filesystem>
+
+#include "tools/edit_fixture.h"
+
+namespace ondamere::test {
+namespace {
+
+using Edit = EditRun;
+
+TEST_F(Edit, OkWritesWhatApplyWritesAndKeepsTheSettingAsLastUsed) {
+  ASSERT_EQ(edit("key enter\n", sample(), {"--preset", "Pond"}), 0) << errors();
+  const auto kept = lastUsed();
+  ASSERT_TRUE(kept);
+  // The kept setting need not be Pond's bytes (a transparent colour on a picture without alpha is
+  // shown as the picked colour), but apply with it writes the same picture and keeps it unchanged.
+  ASSERT_EQ(run({"apply", sample(), dir.file("apply.png")}), 0) << errors();
+  EXPECT_EQ(slurp(dir.file("edit.png")), slurp(dir.file("apply.png")));
+  EXPECT_EQ(lastUsed(), kept);
+  ASSERT_EQ(run({"apply", "--preset", "Pond", sample(), dir.file("pond.png")}), 0) << errors();
+  EXPECT_EQ(slurp(dir.file("edit.png")), slurp(dir.file("pond.png")));
+}
+
+// A drag of the Wave-I intensity knob (30 at x 570), undone, redone and dragged again, then OK:
+// the picture is apply's with the setting the dialog ended on, which is now "Last Used".
+TEST_F(Edit, OkAfterEditingWritesWhatApplyWritesWithTheNewSetting) {
+  const std::string steps =
+      "press left 570 132\nmove 590 132\nmove 610 132\nrelease left 610 132\n"
+      "key ctrl+z\nkey ctrl+y\nclick left 640 420\n"  // undo, redo by key; undo by the arrow
+      "press left 590 132\nmove 575 132\nrelease left 575 132\nkey enter\n";
+  const std::string picture = smallPicture();
+  ASSERT_EQ(edit(steps, picture, {"--preset", "Pond"}), 0) << errors();
+  const auto kept = lastUsed();
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(run({"presets", "show", "Last Used"}), 0);
+  std::istringstream shown(slurp(dir.file("out.txt")));
+  std::string name;
+  int value = -1;
+  while (shown >> name >> value && name != "wave1Intensity") {
+  }
+  EXPECT_EQ(value, 35);
+  ASSERT_EQ(run({"apply", picture, dir.file("apply.png")}), 0) << errors();
+  EXPECT_EQ(slurp(dir.file("edit.png")), slurp(dir.file("apply.png")));
+}
+
+// Clicks at the third checkpoint of the pass that a drag of the Wave-I intensity (30 to 60)
+// started: each takes effect.
+TEST_F(Edit, ClicksWhileAPreviewRendersTakeEffect) {
+  const std::string drag = "press left 570 132\nmove 600 132\ncheckpoint 3\n";
+  const std::string picture = smallPicture();
+  ASSERT_EQ(run({"apply", "--preset", "Ondamere", picture, dir.file("ondamere.png")}), 0);
+  ASSERT_EQ(run({"apply", "--preset", "Pond", picture, dir.file("pond.png")}), 0);
+  ASSERT_EQ(run({"apply", "--preset", "Ondamere", "--set", "wave1Intensity=60", picture, dir.file("60.png")}), 0);
+  struct Case {
+    const char* name;
+    std::string steps;
+    int status;
+    std::string expected;  // the picture OK writes, or none
+  } cases[] = {
+      {"OK", drag + "click left 626 518\n", 0, "60.png"},
+      {"Cancel", drag + "click left 680 518\n", 10, ""},
+      {"undo", drag + "click left 640 420\nrelease left 600 132\nwait 60\nkey enter\n", 0, "ondamere.png"},
+      {"a preset", drag + "click left 650 477\nclick left 620 388\nwait 60\nkey enter\n", 0, "pond.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir.file("edit.png"));
+    ASSERT_EQ(edit(c.steps, picture, {"--preset", "Ondamere"}), c.status) << errors();
+    EXPECT_EQ(transcript().find("checkpoint-missed"), std::string::npos) << transcript();
+    if (c.expected.empty())
+      EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
+    else
+      EXPECT_TRUE(slurp(dir.file("edit.png")) == slurp(dir.file(c.expected)));
+  }
+}
+
+TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
+  ASSERT_EQ(run({"apply", "--preset", "Whirlpool", sample(), dir.file("first.png")}), 0);
+  const auto before = lastUsed();
+  for (const char* ending : {"key escape\n", "close\n", "", "wait 100\n", "click left 680 518\n"}) {
+    SCOPED_TRACE(ending);
+    EXPECT_EQ(edit(std::string("press left 570 132\nmove 620 132\nrelease left 620 132\n") + ending, sample(),
+                   {"--preset", "Pond"}),
+              10);
+    EXPECT_NE(errors().find("cancelled"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
+    EXPECT_EQ(lastUsed(), before);
+  }
+}
+
+TEST_F(Edit, ASmallScreenIsWarnedAboutAndTheDialogStillOpens) {
+  ASSERT_EQ(edit("shot small\nkey enter\n", sample(), {"--screen", "800x600"}), 0) << errors();
+  EXPECT_NE(transcript().find("message-box warning \"Warning!\" \"You are using 800 x 600 screen resolution.\n It is "
+                              "not enough for this filter.\""),
+            std::string::npos)
+      << transcript();
+  EXPECT_TRUE(std::filesystem::exists(dir.file("shots/small.png")));
+
+  ASSERT_EQ(edit("key enter\n", sample(), {"--screen", "1024x768"}), 0);
+  EXPECT_EQ(transcript().find("Warning!"), std::string::npos);
+}
+
+TEST_F(Edit, OptionsThatNeedAScriptOrAValidScreenAreRefused) {
+  EXPECT_EQ(run({"edit", "--shots", dir.file("s"), sample(), dir.file("out.png")}), 2);
+  EXPECT_EQ(run({"edit", "--script", script(""), "--screen", "800", sample(), dir.file("out.png")}), 2);
+  EXPECT_EQ(run({"edit", "--script", dir.file("missing.txt"), sample(), dir.file("out.png")}), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+}
+
+}  // namespace
+}  // namespace ondamere::test
