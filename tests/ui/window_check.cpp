@@ -1,6 +1,7 @@
 #include "window_check.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/portable/bitmap_file.h"
 #include "platform/portable/sdl/interactive_front_end.h"
@@ -11,17 +12,23 @@ namespace {
 
 const WindowCheck* current = nullptr;
 
+// Window pixels per dialog pixel, as the front end reads it.
+int scale() {
+  const char* given = std::getenv("ONDAMERE_SCALE");
+  return given && *given ? std::atoi(given) : 1;
+}
+
 void push(const MouseInput& m) {
   SDL_Event e{};
   e.type = m.type;
   if (m.type == SDL_MOUSEMOTION) {
-    e.motion.x = m.x;
-    e.motion.y = m.y;
+    e.motion.x = m.x * scale();
+    e.motion.y = m.y * scale();
   } else {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.clicks = 1;
-    e.button.x = m.x;
-    e.button.y = m.y;
+    e.button.x = m.x * scale();
+    e.button.y = m.y * scale();
   }
   SDL_PushEvent(&e);
 }

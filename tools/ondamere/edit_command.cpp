@@ -40,6 +40,8 @@ constexpr const char* kHelpEnd =
     "  --shots DIR            where `shot NAME` saves NAME.png (default: the working folder)\n"
     "  --transcript FILE      record message boxes, colour requests, opened links and pictures\n"
     "  --screen WxH           the screen size the dialog sees when headless (default 1280x1024)\n"
+    "  --scale N              in a window, show each dialog pixel as N x N (1 to 8; default: by the\n"
+    "                         display's density)\n"
     "  -h, --help             show this help and exit\n";
 
 struct EditOptions {
@@ -50,6 +52,7 @@ struct EditOptions {
   std::optional<std::string> shots;
   std::optional<std::string> transcript;
   std::optional<std::string> screen;
+  std::optional<int> scale;
 };
 
 bool validScreen(const std::string& text) {
@@ -82,7 +85,8 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
     else if (auto v = args.value("--screen")) {
       if (!validScreen(*v)) usageError("--screen takes WIDTHxHEIGHT, for example 800x600", "edit");
       o.screen = *v;
-    } else usageError("unknown option " + args.peek(), "edit");
+    } else if (auto v = args.value("--scale")) o.scale = numberOption(*v, "--scale", 1, 8, "edit");
+    else usageError("unknown option " + args.peek(), "edit");
   }
   if (positional.size() != 2) usageError("edit takes an input and an output file", "edit");
   o.input = positional[0];
@@ -97,6 +101,7 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
 
 // The headless front end of the plug-in's window system reads these when its dialog first shows.
 void chooseFrontEnd(const EditOptions& o) {
+  if (o.scale) setPluginEnvironment("ONDAMERE_SCALE", std::to_string(*o.scale));
   if (!o.script) return;
   if (!std::ifstream(*o.script)) throw CommandError(ExitCode::Usage, *o.script + ": cannot read the script");
   setPluginEnvironment("ONDAMERE_SCRIPT", *o.script);

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/message_box.h"
@@ -55,6 +57,7 @@ std::string latin1(const char* utf8) {
 
 std::unique_ptr<InteractiveFrontEnd> InteractiveFrontEnd::open() {
   (void)registered;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // a scaled window keeps its pixels square
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::unique_ptr<InteractiveFrontEnd>(new InteractiveFrontEnd);
 }
@@ -113,7 +116,7 @@ void InteractiveFrontEnd::handle(const SDL_Event& e) {
   };
   switch (e.type) {
     case SDL_MOUSEMOTION:
-      mouse_ = {e.motion.x, e.motion.y};
+      mouse_ = {e.motion.x / std::max(scale_, 1), e.motion.y / std::max(scale_, 1)};
       injectMouse(msg::mouseMove, mouse_, buttons_ | modifiers());
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -124,7 +127,7 @@ void InteractiveFrontEnd::handle(const SDL_Event& e) {
       const std::uint32_t base = b == mouseKey::left ? msg::leftButtonDown : b == mouseKey::right ? msg::rightButtonDown
                                                                                                   : msg::middleButtonDown;
       buttons_ = down ? (buttons_ | b) : (buttons_ & ~b);
-      mouse_ = {e.button.x, e.button.y};
+      mouse_ = {e.button.x / std::max(scale_, 1), e.button.y / std::max(scale_, 1)};
       // The window system makes the double-clicks, with the system's time and distance.
       const std::uint32_t message = down ? base : base + 1;
       injectMouse(message, mouse_, buttons_ | modifiers());
@@ -166,8 +169,9 @@ void InteractiveFrontEnd::present(bool force) {
   shownGeneration_ = screenGeneration();
   if (view.width <= 0 || view.height <= 0) return;
   if (!window_) {
-    window_ = SDL_CreateWindow(root->text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, view.width,
-                               view.height, 0);
+    scale_ = chooseScale({view.width, view.height});
+    window_ = SDL_CreateWindow(root->text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               view.width * scale_, view.height * scale_, 0);
     if (!window_) return;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -175,7 +179,7 @@ void InteractiveFrontEnd::present(bool force) {
   SDL_ShowWindow(window_);
   SDL_SetWindowTitle(window_, root->text.c_str());
   if (shownSize_ != Size{view.width, view.height}) {
-    SDL_SetWindowSize(window_, view.width, view.height);
+    SDL_SetWindowSize(window_, view.width * scale_, view.height * scale_);
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view.width, view.height);
     shownSize_ = {view.width, view.height};
@@ -214,15 +218,34 @@ void InteractiveFrontEnd::updateCursor() {
   sdlCursor_ = made;
 }
 
+int InteractiveFrontEnd::chooseScale(Size view) const {
+  int scale = 1;
+  if (const char* given = std::getenv("ONDAMERE_SCALE"); given && *given) {
+    scale = std::atoi(given);
+  } else {
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) scale = int(dpi / 96.0f);
+    const Size screen = screenSize();
+    if (view.width > 0 && view.height > 0)
+      scale = std::min({scale, screen.width / view.width, screen.height / view.height});
+  }
+  return std::clamp(scale, 1, 8);
+}
+
 std::optional<Image> InteractiveFrontEnd::screenshot() {
   present(true);
   if (!renderer_ || shownSize_.width <= 0) return std::nullopt;
-  std::vector<std::uint32_t> argb(std::size_t(shownSize_.width) * shownSize_.height);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), shownSize_.width * 4) != 0)
+  const int s = std::max(scale_, 1);
+  const int width = shownSize_.width * s;
+  std::vector<std::uint32_t> argb(std::size_t(width) * shownSize_.height * s);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) != 0)
     return std::nullopt;
   Image image(shownSize_.width, shownSize_.height);
-  for (std::size_t i = 0; i < argb.size(); ++i)
-    image.pixels[i] = rgb(std::uint8_t(argb[i] >> 16), std::uint8_t(argb[i] >> 8), std::uint8_t(argb[i]));
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t p = argb[std::size_t(y) * s * width + std::size_t(x) * s];
+      image.at(x, y) = rgb(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p));
+    }
   return image;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// The interactive front end: the root view in a real window (SDL2), one window pixel per dialog
-// pixel, with mouse and keyboard delivered as window messages and message boxes shown by SDL.
+// The interactive front end: the root view in a real window (SDL2), with mouse and keyboard
+// delivered as window messages and message boxes shown by SDL. Each dialog pixel is a square of
+// N x N window pixels (nearest neighbour): ONDAMERE_SCALE=N, or on a high-density display the
+// display's density over 96 dots per inch, as far as the window fits the screen; screenshots
+// are at one window pixel per dialog pixel.
 // Linking this library registers it; it starts SDL only when the first dialog needs a front end.
 #include <functional>
 #include <memory>
@@ -41,11 +44,13 @@ class InteractiveFrontEnd : public FrontEnd {
   void handle(const SDL_Event& event);
   void present(bool force = false);
   void updateCursor();
+  int chooseScale(Size view) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Size shownSize_;
+  int scale_ = 0;  // chosen with the first window
   std::uint64_t shownGeneration_ = ~std::uint64_t(0);
   const Cursor* shownCursor_ = nullptr;
   SDL_Cursor* sdlCursor_ = nullptr;
