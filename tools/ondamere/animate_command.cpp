@@ -62,18 +62,9 @@ struct AnimateOptions {
 };
 
 std::optional<AnimateOptions> parse(std::vector<std::string> words) {
-  Arguments args(std::move(words));
   AnimateOptions o;
-  std::vector<std::string> positional;
-  while (!args.done()) {
-    if (args.takePositional(positional)) continue;
-    if (args.help()) {
-      std::fputs(kHelpStart, stdout);
-      std::fputs(kFilterOptionsHelp, stdout);
-      std::fputs(kHelpEnd, stdout);
-      return std::nullopt;
-    }
-    if (takeFilterOption(args, o.filter, "animate")) continue;
+  const bool run = parseFilterCommand(std::move(words), "animate", kHelpStart, kHelpEnd, o.filter, o.input,
+                                      o.output, [&o](Arguments& args) {
     if (auto v = args.value("--to")) o.to = *v;
     else if (auto v = args.value("--set-to")) {
       auto changes = hosting::parseAssignments(*v);
@@ -82,11 +73,10 @@ std::optional<AnimateOptions> parse(std::vector<std::string> words) {
     else if (auto v = args.value("--fps")) o.fps = numberOption(*v, "--fps", 1, 100, "animate");
     else if (args.flag("--loop")) o.loop = true;
     else if (auto v = args.value("--quality")) o.quality = numberOption(*v, "--quality", 0, 100, "animate");
-    else usageError("unknown option " + args.peek(), "animate");
-  }
-  if (positional.size() != 2) usageError("animate takes an input file and an output", "animate");
-  o.input = positional[0];
-  o.output = positional[1];
+    else return false;
+    return true;
+  });
+  if (!run) return std::nullopt;
   const std::optional<AnimationFormat> format = animationFormatFor(o.output);
   if (!format) usageError(o.output + ": the output must end in .webp, .png, .gif or / (a folder of frames)", "animate");
   if (o.quality && *format != AnimationFormat::WebP) usageError("--quality goes with a .webp output", "animate");

@@ -67,18 +67,9 @@ bool validScreen(const std::string& text) {
 }
 
 std::optional<EditOptions> parse(std::vector<std::string> words) {
-  Arguments args(std::move(words));
   EditOptions o;
-  std::vector<std::string> positional;
-  while (!args.done()) {
-    if (args.takePositional(positional)) continue;
-    if (args.help()) {
-      std::fputs(kHelpStart, stdout);
-      std::fputs(kFilterOptionsHelp, stdout);
-      std::fputs(kHelpEnd, stdout);
-      return std::nullopt;
-    }
-    if (takeFilterOption(args, o.filter, "edit")) continue;
+  const bool run = parseFilterCommand(std::move(words), "edit", kHelpStart, kHelpEnd, o.filter, o.input, o.output,
+                                      [&o](Arguments& args) {
     if (auto v = args.value("--script")) o.script = *v;
     else if (auto v = args.value("--shots")) o.shots = *v;
     else if (auto v = args.value("--transcript")) o.transcript = *v;
@@ -86,11 +77,10 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
       if (!validScreen(*v)) usageError("--screen takes WIDTHxHEIGHT, for example 800x600", "edit");
       o.screen = *v;
     } else if (auto v = args.value("--scale")) o.scale = numberOption(*v, "--scale", 1, 8, "edit");
-    else usageError("unknown option " + args.peek(), "edit");
-  }
-  if (positional.size() != 2) usageError("edit takes an input and an output file", "edit");
-  o.input = positional[0];
-  o.output = positional[1];
+    else return false;
+    return true;
+  });
+  if (!run) return std::nullopt;
   if (!o.filter.write.format && !formatForName(o.output))
     usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "edit");
   if ((o.shots || o.transcript || o.screen) && !o.script)

@@ -1,5 +1,7 @@
 #include "filter_options.h"
 
+#include <cstdio>
+
 #include "colour.h"
 
 namespace ondamere::cli {
@@ -69,6 +71,28 @@ bool takeFilterOption(Arguments& args, FilterOptions& o, std::string_view subcom
   }
   else return false;
   if (o.setting.preset && o.setting.recordFile) usageError("--preset and --record exclude each other", subcommand);
+  return true;
+}
+
+bool parseFilterCommand(std::vector<std::string> words, std::string_view subcommand, const char* helpStart,
+                        const char* helpEnd, FilterOptions& options, std::string& input, std::string& output,
+                        const std::function<bool(Arguments&)>& own) {
+  Arguments args(std::move(words));
+  std::vector<std::string> positional;
+  while (!args.done()) {
+    if (args.takePositional(positional)) continue;
+    if (args.help()) {
+      std::fputs(helpStart, stdout);
+      std::fputs(kFilterOptionsHelp, stdout);
+      std::fputs(helpEnd, stdout);
+      return false;
+    }
+    if (!takeFilterOption(args, options, subcommand) && !own(args))
+      usageError("unknown option " + args.peek(), subcommand);
+  }
+  if (positional.size() != 2) usageError(std::string(subcommand) + " takes an input file and an output", subcommand);
+  input = positional[0];
+  output = positional[1];
   return true;
 }
 

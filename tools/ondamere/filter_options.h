@@ -1,9 +1,11 @@
 #pragma once
 // The options that every command running the filter takes: the setting, the mask, the host's
 // colours, the thread count, the module and the output codecs' settings.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "arguments.h"
 #include "hosting/filter_host.h"
@@ -30,6 +32,14 @@ extern const char* const kFilterOptionsHelp;
 
 // Takes the next word when it is one of those options; `subcommand` names the help in errors.
 bool takeFilterOption(Arguments& args, FilterOptions& options, std::string_view subcommand);
+
+// The words of a command that runs the filter on IN and OUT: -h prints `helpStart`, the shared
+// options' lines and `helpEnd` and gives false; the shared options; the command's own, which
+// `own` takes (false: not one of them); an unknown option is a usage error. IN and OUT must be
+// the two positional words.
+bool parseFilterCommand(std::vector<std::string> words, std::string_view subcommand, const char* helpStart,
+                        const char* helpEnd, FilterOptions& options, std::string& input, std::string& output,
+                        const std::function<bool(Arguments&)>& own);
 
 // A whole number from lo to hi; a usage error otherwise.
 int numberOption(const std::string& text, const char* name, int lo, int hi, std::string_view subcommand);

@@ -132,7 +132,7 @@ std::intptr_t onCommand(Window* window, WParam number) {
     case command::randomLight:
     case command::randomShape1:
     case command::randomShape2:
-      drawRandomCommand(std::int32_t(number), *mainUi);
+      drawRandomCommand(std::int32_t(number), mainUi->fields);
       repaint(window);
       return render(window);
     case command::help:  // the help button is switched off; F1 does nothing visible
@@ -157,11 +157,6 @@ void onKey(Window* window, WParam key) {
     platform::sendMessage(window, kCommandMessage, command::redo, 0);
 }
 
-bool pressBesidePopup(LParam lParam) {
-  const auto hit = std::int16_t(platform::lowWord(std::uintptr_t(lParam)));
-  const auto mouse = platform::highWord(std::uintptr_t(lParam));
-  return hit == platform::kHitError && (mouse == platform::msg::leftButtonDown || mouse == platform::msg::rightButtonDown);
-}
 
 std::intptr_t mainDialogProc(Window* window, std::uint32_t message, WParam wParam, LParam lParam) {
   if (mainUi->routeMouse(window, message, wParam, lParam)) return 0;
@@ -176,7 +171,7 @@ std::intptr_t mainDialogProc(Window* window, std::uint32_t message, WParam wPara
       mainUi->endPaint();
       return 0;
     case platform::msg::setCursor:
-      if (pressBesidePopup(lParam) && openPopup()) closeOpenPopup();
+      closePopupOnPressBeside(lParam);
       return 0;
     case platform::msg::help:
       platform::sendMessage(window, kCommandMessage, command::help, 0);

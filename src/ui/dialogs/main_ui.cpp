@@ -4,8 +4,6 @@
 #include "platform/system_controls.h"
 #include "platform/window.h"
 #include "presets/preset_library.h"
-#include "ui/controls/slider.h"
-#include "ui/controls/strip_selector.h"
 #include "ui/dialogs/preset_name_dialog.h"
 
 namespace ondamere {
@@ -36,32 +34,6 @@ void MainUi::forcePreviewRender() {
 }
 
 void MainUi::editUserPreset() { ondamere::editUserPreset(library, *surface, presetIndex); }
-
-namespace {
-std::int32_t* fieldOf(Control* control, ControlField which) {
-  if (auto* slider = dynamic_cast<Slider*>(control)) {
-    switch (which) {
-      case ControlField::x: return &slider->x;
-      case ControlField::y: return &slider->y;
-      case ControlField::x2: return &slider->x2;
-      case ControlField::value: return nullptr;
-    }
-  }
-  if (auto* selector = dynamic_cast<StripSelector*>(control))
-    return which == ControlField::value ? &selector->value : nullptr;
-  return nullptr;
-}
-}  // namespace
-
-std::int32_t MainUi::field(ParamIndex parameter, ControlField which) {
-  const std::int32_t* f = parameter < surface->controlCount ? fieldOf(surface->controls[parameter], which) : nullptr;
-  return f ? *f : 0;
-}
-
-void MainUi::setField(ParamIndex parameter, ControlField which, std::int32_t value) {
-  if (std::int32_t* f = parameter < surface->controlCount ? fieldOf(surface->controls[parameter], which) : nullptr)
-    *f = value;
-}
 
 void fillPresetBox(PresetLibrary& library, UiSurface& surface, std::uint16_t boxId) {
   platform::Window* box = platform::dialogItem(surface.window, boxId);

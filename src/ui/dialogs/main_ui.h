@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "presets/preset_box_side.h"
-#include "presets/random_settings.h"
+#include "ui/control_fields.h"
 #include "ui/progress_indicator.h"
 #include "ui/ui_context.h"
 
@@ -16,7 +16,7 @@ inline constexpr std::uint16_t kPresetBoxId = 1033;  // the hidden focus button 
 inline constexpr std::uint32_t kPaperTileId = 117;
 inline constexpr std::uint32_t kHandCursorId = 120;
 
-class MainUi : public UiContext, public PresetBoxSide, public ControlFields {
+class MainUi : public UiContext, public PresetBoxSide {
  public:
   MainUi(UiSurface& surface, platform::Module* instance, PresetLibrary& library);
   ~MainUi() override;
@@ -31,12 +31,10 @@ class MainUi : public UiContext, public PresetBoxSide, public ControlFields {
   void forcePreviewRender() override;
   void editUserPreset() override;
 
-  // The random generators write the parameter controls' knob positions and selector values.
-  std::int32_t field(ParamIndex parameter, ControlField which) override;
-  void setField(ParamIndex parameter, ControlField which, std::int32_t value) override;
-
   PresetLibrary& library;
   std::unique_ptr<ProgressIndicator> progress;  // made at set-up, destroyed when the dialog closes
+  // What the random generators write: control i edits parameter i.
+  ControlFieldsOf fields{[this](ParamIndex p) { return p < surface->controlCount ? surface->controls[p] : nullptr; }};
 };
 
 // Rebuilds the preset box `boxId` from the library, selects entry 0 and clicks the focus button;
