@@ -130,12 +130,15 @@ TEST_F(Dialog, SavingMarksCutsAndReplacesByName) {
 TEST_F(Dialog, DeletingNeedsTheNameWithoutItsPrefix) {
   const std::string steps = kOpenSave + replaceName("Calm") + kSave +   // store Calm
                             kOpenSave + replaceName("#Calm") + kDelete +  // not found
-                            kOpenSave + replaceName("Calm") + kDelete + "shot dialog-deleted\nkey escape\n";
+                            kOpenSave + replaceName("Calm") + kDelete +
+                            kOpenSave + replaceName("../a\\b\"c;$(x)") + kSave + "key escape\n";  // plain bytes
   ASSERT_EQ(edit(steps, smallPicture(), {"--preset", "Pond"}), 10) << errors();
   const std::string log = transcript();
   EXPECT_NE(log.find("message-box error \"Error\" \"Unable to locate User Preset\""), std::string::npos) << log;
   EXPECT_EQ(log.find("Unable to locate"), log.rfind("Unable to locate"));  // the second delete found it
   EXPECT_FALSE(storedValue("Calm"));
+  EXPECT_TRUE(storedValue("../a\\b\"c;$(x)"));
+  EXPECT_NE(presetList().find(">../a\\b\"c;$(x)\n"), std::string::npos) << presetList();
 }
 
 // Mended faults: a name that is empty once cleaned names the key's unnamed value and is taken as
