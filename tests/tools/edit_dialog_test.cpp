@@ -124,7 +124,11 @@ TEST_F(Dialog, SavingMarksCutsAndReplacesByName) {
   // "Last Used" holds the Pond setting stored under it, although the dialog was cancelled.
   const auto kept = lastUsed();
   ASSERT_TRUE(kept);
-  EXPECT_TRUE(std::equal(kept->begin() + 6, kept->end() - 1, still->begin() + 6));
+  EXPECT_TRUE(std::equal(kept->begin() + 6, kept->end() - 1, still->begin() + 6)) << [&] {
+    std::string bytes;
+    for (int i = 0; i < 64; ++i) bytes += std::to_string((*kept)[i]) + "/" + std::to_string((*still)[i]) + " ";
+    return bytes;
+  }();
 }
 
 TEST_F(Dialog, DeletingNeedsTheNameWithoutItsPrefix) {
