@@ -17,19 +17,27 @@ constexpr const char* kFaceFiles[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
-// The FreeType library and face, opened once; null when no face file can be read.
-FT_Face sharedFace() {
-  static FT_Library library = nullptr;
-  static FT_Face face = [] {
-    FT_Face f = nullptr;
-    if (FT_Init_FreeType(&library) != 0) return f;
-    if (const char* custom = std::getenv("ONDAMERE_FONT_FILE"); custom && FT_New_Face(library, custom, 0, &f) == 0)
-      return f;
+// The FreeType library and face, opened once and closed when the module is unloaded (a module
+// that is unloaded must not leave them behind); the face is null when no face file can be read.
+struct SharedFace {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  SharedFace() {
+    if (FT_Init_FreeType(&library) != 0) return;
+    if (const char* custom = std::getenv("ONDAMERE_FONT_FILE"); custom && FT_New_Face(library, custom, 0, &face) == 0)
+      return;
     for (const char* path : kFaceFiles)
-      if (FT_New_Face(library, path, 0, &f) == 0) return f;
-    return f = nullptr;
-  }();
-  return face;
+      if (FT_New_Face(library, path, 0, &face) == 0) return;
+    face = nullptr;
+  }
+  ~SharedFace() {
+    if (library) FT_Done_FreeType(library);  // also closes the face
+  }
+};
+
+FT_Face sharedFace() {
+  static SharedFace shared;
+  return shared.face;
 }
 
 }  // namespace
