@@ -2,7 +2,7 @@
 // user32 call.
 // Implements: windowRect, clientRect, clientToScreen, screenToClient, setWindowPos, dialogItem,
 // dialogItemId, parentWindow, setWindowText, windowText, enableWindow, isWindowEnabled, setFocus,
-// focusWindow, invalidate, beginPaint, endPaint, screenSize, isWindow, destroyWindow.
+// focusWindow, keyHeld, invalidate, beginPaint, endPaint, screenSize, isWindow, destroyWindow.
 #include <vector>
 
 #include "platform/win32/handles.h"
@@ -64,6 +64,8 @@ bool isWindowEnabled(Window* window) { return IsWindowEnabled(hwnd(window)) != 0
 void setFocus(Window* window) { SetFocus(hwnd(window)); }
 
 Window* focusWindow() { return windowOf(GetFocus()); }
+
+bool keyHeld(WParam virtualKey) { return GetKeyState(int(virtualKey)) < 0; }
 
 bool isWindow(Window* window) { return window && IsWindow(hwnd(window)); }
 
