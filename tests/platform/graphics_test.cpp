@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "platform/portable/bitmap_file.h"
 #include "platform/portable/graphics_types.h"
+#include "tools/temp_dir.h"
 
 namespace ondamere::platform {
 namespace {
@@ -130,7 +131,8 @@ TEST(ImageFiles, BmpRoundTripsAndRejectsWhatItCannotRead) {
 TEST(ImageFiles, PngRoundTrips) {
   Image image(5, 4, rgb(10, 20, 30));
   image.at(4, 3) = rgb(200, 100, 50);
-  const std::string path = ::testing::TempDir() + "/round_trip.png";
+  const test::TempDir folder;
+  const std::string path = folder.file("round_trip.png");
   ASSERT_TRUE(writePng(path, image));
   const auto back = readPng(path);
   ASSERT_TRUE(back);

@@ -11,13 +11,14 @@
 #include "demo_dialog.h"
 #include "platform/headless_session.h"
 #include "golden.h"
+#include "tools/temp_dir.h"
 
 namespace ondamere::test {
 namespace {
 
 TEST(DemoDialog, ScriptedRunMatchesItsPictures) {
-  const std::string dir = ::testing::TempDir() + "/demo-shots";
-  std::filesystem::create_directories(dir);
+  const TempDir shots;
+  const std::string dir = shots.path().string();
   Headless headless(
       "shot demo-start\n"
       "move 30 30\n"            // over the OK disc: its status text

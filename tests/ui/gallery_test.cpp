@@ -13,11 +13,16 @@
 #include "gallery/gallery_dialog.h"
 #include "golden.h"
 #include "platform/headless_session.h"
+#include "tools/temp_dir.h"
 
 namespace ondamere::test {
 namespace {
 
-std::string shotDirectory(const std::string& script) { return ::testing::TempDir() + "/gallery-" + script; }
+// Under a folder of this run's own, so builds testing at once do not share pictures.
+std::string shotDirectory(const std::string& script) {
+  static const TempDir root;
+  return root.file(script);
+}
 
 // Plays gallery/NAME.script headless; its pictures go to shotDirectory(NAME).
 GalleryRun play(const std::string& name, std::optional<std::uint32_t> seed = std::nullopt) {
