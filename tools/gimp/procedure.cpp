@@ -72,6 +72,7 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   hosting::FilterJob job;
   job.source = &pixels.picture();
   job.mask = pixels.mask();
+  job.askParameters = call.mode == GIMP_RUN_INTERACTIVE;  // from the menu: the dialog first
   job.foreground = contextColour(gimp_context_get_foreground);
   job.background = contextColour(gimp_context_get_background);
   job.progress = [&](std::int32_t done, std::int32_t total) {

@@ -99,3 +99,17 @@
     (gimp-image-insert-layer image group 0 0)
     (gimp-image-reorder-item image layer group 0)
     (gimp-image-set-active-layer image group)))
+
+; The filter chosen from the menu: the dialog opens over the layer, played by the headless script
+; that the run names in ONDAMERE_SCRIPT (written here first). NAME-before.png, the area,
+; NAME-after.png and the error in NAME-message.txt ("none" after success).
+(define (dialog-case name prepare steps)
+  (let* ((image (prepared prepare))
+         (layer (car (gimp-image-get-active-layer image))))
+    (write-text "dialog.script" steps)
+    (save image layer (string-append name "-before.png"))
+    (save-area image name)
+    (write-text (string-append name "-message.txt")
+                (or (error-of (lambda () (plug-in-ondamere RUN-INTERACTIVE image layer "" ""))) "none"))
+    (save image layer (string-append name "-after.png"))
+    (gimp-image-delete image)))

@@ -14,6 +14,7 @@ trap 'rm -rf "$work"' EXIT
 # A GIMP folder of its own, into which the plug-in is installed as a user installs it.
 export GIMP2_DIRECTORY=$work/gimp
 mkdir -p "$GIMP2_DIRECTORY/gradients" "$work/out"
+: >"$work/out/dialog.script"
 "${CMAKE:-cmake}" --install "$build" --component gimp --prefix "$GIMP2_DIRECTORY" >/dev/null
 bin=$build/bin
 
@@ -72,9 +73,16 @@ batch() {
     fi
     echo "(refused-case \"$name\" $prepare \"$setting\" \"$changes\")"
   done
+  until_gimp_reaches "dialog-ready"
+  cp "$build/bin/ondamere.so" "$module"
+  # From the menu the dialog opens with "Last Used", still the repeated case's setting after the
+  # refusals; OK applies it, Escape cancels.
+  echo "(dialog-case \"dialog-ok\" feathered \"shot dialog\\nkey enter\")"
+  echo "(dialog-case \"dialog-cancel\" as-is \"key escape\")"
   echo "(gimp-quit 0)"
 }
-batch | FAKE_PLUGIN=fail:-108 ONDAMERE_SETTINGS=$work/gimp-settings gimp-console-2.10 -i -d -f -b - >"$work/gimp.log" 2>&1 ||
+batch | FAKE_PLUGIN=fail:-108 ONDAMERE_SETTINGS=$work/gimp-settings ONDAMERE_SCRIPT=$work/out/dialog.script \
+  ONDAMERE_SHOT_DIR=$work/out gimp-console-2.10 -i -d -f -b - >"$work/gimp.log" 2>&1 ||
   { cat "$work/gimp.log"; echo "gimp-console failed" >&2; exit 1; }
 
 failures=0
@@ -100,6 +108,13 @@ for entry in "${filtered[@]}"; do
 done
 IFS='|' read -r _ _ setting changes <<<"${filtered[-1]}"
 compare repeat "$setting" "$changes"
+compare dialog-ok "$setting" "$changes"
+[ "$(cat "$work/out/dialog-ok-message.txt")" = none ] || fail "dialog-ok: $(cat "$work/out/dialog-ok-message.txt")"
+[ -f "$work/out/dialog.png" ] || fail "dialog-ok: the dialog did not open"
+[ -f "$GIMP2_DIRECTORY/plug-ins/ondamere-gimp/om.htm" ] || fail "the help page is not installed beside the module"
+"$check" "$work/out/dialog-cancel-before.png" "$work/out/dialog-cancel-after.png" || fail "dialog-cancel: the layer changed"
+# A person sees why in the error console (the script's call does not fail: GIMP takes a cancel so).
+grep -q "Ondamere: cancelled; the image is unchanged" "$work/gimp.log" || fail "dialog-cancel: no word of the cancel"
 
 for entry in "${refused[@]}"; do
   IFS="|" read -r name _ _ _ says _ <<<"$entry"
