@@ -1,5 +1,5 @@
 // The tick count and sleep of both backends, with the virtual clock of scripted runs.
-// Implements: tickCount, sleepMilliseconds, setVirtualClock, advanceVirtualClock.
+// Implements: tickCount, sleepMilliseconds, setVirtualClock, virtualClockOn, advanceVirtualClock.
 #include "platform/clock.h"
 
 #include <atomic>
@@ -27,6 +27,8 @@ void setVirtualClock(bool on) {
   if (on && !virtualOn) virtualNow = 1000;  // a fixed start, so scripted runs repeat exactly
   virtualOn = on;
 }
+
+bool virtualClockOn() { return virtualOn; }
 
 void advanceVirtualClock(std::uint32_t ms) { virtualNow += ms; }
 

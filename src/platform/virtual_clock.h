@@ -6,6 +6,7 @@
 namespace ondamere::platform {
 
 void setVirtualClock(bool on);
+bool virtualClockOn();
 void advanceVirtualClock(std::uint32_t ms);
 
 }  // namespace ondamere::platform

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/colour_chooser.h"
 #include "platform/dialog_template.h"
 #include "platform/message_box.h"
@@ -46,10 +47,11 @@ struct Played {
 };
 
 // Runs the test dialog under a script; the script ends with Escape unless it ends the dialog itself.
-std::intptr_t play(const std::string& script, Played& played, Window* owner = nullptr) {
+std::intptr_t play(const std::string& script, Played& played, Window* owner = nullptr, bool virtualClock = true) {
   auto steps = parseScript(script);
   EXPECT_TRUE(steps);
   ScriptPlayer::Options options;
+  options.virtualClock = virtualClock;
   options.transcript = [&](const std::string& line) { played.transcript.push_back(line); };
   ScriptPlayer player(steps ? *steps : std::vector<ScriptStep>{}, options);
   const std::intptr_t result = runTestDialog(owner);
@@ -95,21 +97,28 @@ TEST_F(DialogBackend, AnExceptionInAProcedureEndsTheDialogAndComesBackInOurFrame
   EXPECT_EQ(play("key escape\n", played), 2);  // the backend still runs dialogs afterwards
 }
 
+// The system's timer in real time, and the noted one of a scripted run in the virtual clock's.
 TEST_F(DialogBackend, TheTimerStopsWhenKilled) {
-  int ticks = 0;
-  handler = [&](Window* window, std::uint32_t message, WParam wParam, LParam) {
-    if (message == msg::initDialog) {
-      EXPECT_TRUE(setTimer(window, 1000, 50));
-    }
-    if (message == msg::timer && wParam == 1000) {
-      ++ticks;
-      EXPECT_TRUE(killTimer(window, 1000));
-    }
-    return message == msg::timer;
-  };
-  Played played;
-  play("wait 400\n", played);  // eight periods of real time
-  EXPECT_EQ(ticks, 1);
+  for (const bool virtualClock : {false, true}) {
+    int ticks = 0;
+    std::uint32_t setAt = 0, tickAt = 0;
+    handler = [&](Window* window, std::uint32_t message, WParam wParam, LParam) {
+      if (message == msg::initDialog) {
+        setAt = tickCount();
+        EXPECT_TRUE(setTimer(window, 1000, 50));
+      }
+      if (message == msg::timer && wParam == 1000) {
+        ++ticks;
+        tickAt = tickCount();
+        EXPECT_TRUE(killTimer(window, 1000));
+      }
+      return message == msg::timer;
+    };
+    Played played;
+    play("wait 400\n", played, nullptr, virtualClock);  // eight periods
+    EXPECT_EQ(ticks, 1) << (virtualClock ? "virtual" : "real") << " clock";
+    EXPECT_GE(tickAt - setAt, 50u) << (virtualClock ? "virtual" : "real") << " clock";
+  }
 }
 
 TEST_F(DialogBackend, MessageBoxesAndTheColourDialogAreAnsweredByTheScript) {

@@ -11,6 +11,7 @@
 #include "platform/message_box_backend.h"
 #include "platform/shell.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/virtual_timers.h"
 #include "platform/virtual_clock.h"
 
 namespace ondamere::platform {
@@ -276,6 +277,7 @@ void ScriptPlayer::step() {
     }
     return;
   }
+  if (postDueTimers()) return;  // handled before the next step, as when the clock got there
   if (waiting_) {
     if (std::int32_t(GetTickCount() - waitUntil_) < 0) return;
     waiting_ = false;
@@ -334,9 +336,12 @@ void ScriptPlayer::run(const ScriptStep& step) {
         for (char c : step.text) PostMessageA(target, WM_CHAR, WPARAM(static_cast<unsigned char>(c)), 1);
       break;
     case ScriptStep::Kind::Wait:
-      if (options_.virtualClock) advanceVirtualClock(std::uint32_t(step.number));
-      waiting_ = true;  // the system's timers keep real time
-      waitUntil_ = GetTickCount() + std::uint32_t(step.number);
+      if (options_.virtualClock) {
+        advanceVirtualClock(std::uint32_t(step.number));  // the timers follow (postDueTimers)
+      } else {
+        waiting_ = true;
+        waitUntil_ = GetTickCount() + std::uint32_t(step.number);
+      }
       break;
     case ScriptStep::Kind::Shot: {
       const ScriptPicture shot = picture(root);

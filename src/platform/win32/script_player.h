@@ -5,8 +5,8 @@
 // device contexts. It steps whenever the thread's queue has nothing else to do (a thread timer),
 // so it works inside every modal loop the dialogs run, message boxes included. Message boxes are
 // the system's, recorded and answered by the script, and so is the system's colour dialog; shell
-// opens are recorded, not started. With the virtual clock the tick count moves only by `wait`
-// steps and sleeps, as on Linux.
+// opens are recorded, not started. With the virtual clock the tick count and the dialogs' timers
+// move only by `wait` steps and sleeps, as on Linux.
 #include <cstdint>
 #include <functional>
 #include <string>
