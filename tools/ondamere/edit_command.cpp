@@ -112,12 +112,6 @@ void chooseFrontEnd(const EditOptions& o) {
 }  // namespace
 
 ExitCode editCommand(std::vector<std::string> words) {
-#ifdef _WIN32
-  // The module's dialog runs on Windows; its scripted pictures there are not yet steady enough for
-  // the command to offer it.
-  (void)words;
-  throw CommandError(ExitCode::Usage, "edit is not in the Windows command yet; choose the filter in an image editor");
-#endif
   std::optional<EditOptions> parsed = parse(std::move(words));
   if (!parsed) return ExitCode::Ok;
   const EditOptions& o = *parsed;
