@@ -73,7 +73,8 @@ done
 
 # The editing dialog of the .8bf through `ondamere.exe edit`: each script played as window
 # messages gives the Linux command's pictures of the same script (what the system draws, its combo
-# box and window frames, left out), OK writes the Linux output, Escape writes nothing.
+# box and window frames, left out), OK writes what the Linux `ondamere apply` writes with the same
+# setting, Escape writes nothing.
 dialog=tests/windows/dialog
 dialog_cases=(
   "fresh|--preset Pond|0"
@@ -100,13 +101,18 @@ for entry in "${dialog_cases[@]}"; do
     fi
   }
   edit "$linux/bin/ondamere" linux
+  if [ "$status" = 0 ]; then  # these scripts end on the setting they start with
+    # shellcheck disable=SC2086
+    "$linux/bin/ondamere" apply $options "$data/photo.png" "$work/edit-$name-apply.png"
+    "$linux/tests/windows/compare_pictures" "$work/edit-$name-apply.png" "$work/edit-$name-linux.png" || failed=1
+  fi
   for arch in x86 x64; do
     edit "$windows-$arch/bin/ondamere.exe" "$arch" wine
     for shot in "$work/edit-$name-linux"/*.png; do
       "$linux/tests/windows/compare_pictures" --dialog "$shot" "$work/edit-$name-$arch/$(basename "$shot")" || failed=1
     done
     if [ "$status" = 0 ]; then
-      "$linux/tests/windows/compare_pictures" "$work/edit-$name-linux.png" "$work/edit-$name-$arch.png" || failed=1
+      "$linux/tests/windows/compare_pictures" "$work/edit-$name-apply.png" "$work/edit-$name-$arch.png" || failed=1
     fi
   done
 done
