@@ -123,20 +123,20 @@ ExitCode animate(const AnimateOptions& o) {
   const ParameterSet first = parametersOf(ends.first), last = parametersOf(ends.last);
   const std::vector<int> order = frameOrder(o.frames, o.loop);
 
-  AnimationSpec spec;
-  spec.width = source.width;
-  spec.height = source.height;
-  spec.channels = source.channels;
-  spec.frames = static_cast<int>(order.size());
-  spec.fps = o.fps;
-  spec.quality = o.quality;
-  spec.pngLevel = f.write.pngLevel;
+  AnimationPlan plan;
+  plan.width = source.width;
+  plan.height = source.height;
+  plan.channels = source.channels;
+  plan.frames = static_cast<int>(order.size());
+  plan.fps = o.fps;
+  plan.quality = o.quality;
+  plan.pngLevel = f.write.pngLevel;
 
   // Two frames encode beside the one rendering (on every core), each PNG on a share of the cores;
   // with the source, four frames in memory however long the animation.
   const int cores = std::max(1, f.threads.value_or(static_cast<int>(std::thread::hardware_concurrency())));
-  spec.pngThreads = std::max(1, cores / 4);
-  std::unique_ptr<AnimationWriter> writer = openAnimation(o.output, spec);
+  plan.pngThreads = std::max(1, cores / 4);
+  std::unique_ptr<AnimationWriter> writer = openAnimation(o.output, plan);
   FramePipeline pipeline(*writer, 2, 2);
   ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);
   for (std::size_t i = 0; i < order.size(); ++i) {

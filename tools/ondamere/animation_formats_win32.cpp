@@ -13,8 +13,8 @@ namespace {
 
 }  // namespace
 
-std::unique_ptr<AnimationWriter> openWebpAnimation(const std::string& path, const AnimationSpec&) { unavailable(path); }
-std::unique_ptr<AnimationWriter> openApng(const std::string& path, const AnimationSpec&) { unavailable(path); }
-std::unique_ptr<AnimationWriter> openGifAnimation(const std::string& path, const AnimationSpec&) { unavailable(path); }
+std::unique_ptr<AnimationWriter> openWebpAnimation(const std::string& path, const AnimationPlan&) { unavailable(path); }
+std::unique_ptr<AnimationWriter> openApng(const std::string& path, const AnimationPlan&) { unavailable(path); }
+std::unique_ptr<AnimationWriter> openGifAnimation(const std::string& path, const AnimationPlan&) { unavailable(path); }
 
 }  // namespace ondamere::cli

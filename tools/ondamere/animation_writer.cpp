@@ -17,12 +17,12 @@ std::optional<AnimationFormat> animationFormatFor(const std::string& path) {
   return std::nullopt;
 }
 
-std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, const AnimationSpec& spec) {
+std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, const AnimationPlan& plan) {
   switch (*animationFormatFor(path)) {
-    case AnimationFormat::FrameFolder: return openFrameFolder(path, spec);
-    case AnimationFormat::WebP: return openWebpAnimation(path, spec);
-    case AnimationFormat::Apng: return openApng(path, spec);
-    case AnimationFormat::Gif: return openGifAnimation(path, spec);
+    case AnimationFormat::FrameFolder: return openFrameFolder(path, plan);
+    case AnimationFormat::WebP: return openWebpAnimation(path, plan);
+    case AnimationFormat::Apng: return openApng(path, plan);
+    case AnimationFormat::Gif: return openGifAnimation(path, plan);
   }
   return nullptr;
 }

@@ -31,7 +31,7 @@ class AnimationWriter {
   virtual void commit() = 0;
 };
 
-struct AnimationSpec {
+struct AnimationPlan {
   int width = 0;
   int height = 0;
   int channels = 3;  // 3 or 4
@@ -49,12 +49,12 @@ enum class AnimationFormat { FrameFolder, WebP, Apng, Gif };
 std::optional<AnimationFormat> animationFormatFor(const std::string& path);
 
 // Opens the output. Throws CommandError (ExitCode::OutputImage) when it cannot be written.
-std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, const AnimationSpec& spec);
+std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, const AnimationPlan& plan);
 
-std::unique_ptr<AnimationWriter> openFrameFolder(const std::string& path, const AnimationSpec& spec);
-std::unique_ptr<AnimationWriter> openWebpAnimation(const std::string& path, const AnimationSpec& spec);
-std::unique_ptr<AnimationWriter> openApng(const std::string& path, const AnimationSpec& spec);
-std::unique_ptr<AnimationWriter> openGifAnimation(const std::string& path, const AnimationSpec& spec);
+std::unique_ptr<AnimationWriter> openFrameFolder(const std::string& path, const AnimationPlan& plan);
+std::unique_ptr<AnimationWriter> openWebpAnimation(const std::string& path, const AnimationPlan& plan);
+std::unique_ptr<AnimationWriter> openApng(const std::string& path, const AnimationPlan& plan);
+std::unique_ptr<AnimationWriter> openGifAnimation(const std::string& path, const AnimationPlan& plan);
 
 // The name of frame `index` (from 0) in a folder of `frames` frames: frame-0001.png, ...
 std::string frameFileName(int index, int frames);

@@ -90,7 +90,7 @@ bool putChunk(ChunkStream& s, const char* name, const std::uint8_t* data, std::s
 
 class ApngWriter : public AnimationWriter {
  public:
-  ApngWriter(const std::string& path, const AnimationSpec& spec) : path_(path), spec_(spec), file_(path) {
+  ApngWriter(const std::string& path, const AnimationPlan& plan) : path_(path), plan_(plan), file_(path) {
     stream_.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &stream_, onError, onWarning);
     if (!stream_.png) throw std::bad_alloc();
     png_init_io(stream_.png, file_.stream());
@@ -99,7 +99,7 @@ class ApngWriter : public AnimationWriter {
 
   EncodedFrame encode(Image frame, int) override {
     EncodedFrame encoded;
-    encoded.bytes = compressFrame(frame, spec_.pngLevel, spec_.pngThreads);
+    encoded.bytes = compressFrame(frame, plan_.pngLevel, plan_.pngThreads);
     return encoded;
   }
 
@@ -107,12 +107,12 @@ class ApngWriter : public AnimationWriter {
     if (index == 0) begin();
     std::vector<std::uint8_t> control;
     putUint32(control, sequence_++);
-    putUint32(control, static_cast<std::uint32_t>(spec_.width));
-    putUint32(control, static_cast<std::uint32_t>(spec_.height));
+    putUint32(control, static_cast<std::uint32_t>(plan_.width));
+    putUint32(control, static_cast<std::uint32_t>(plan_.height));
     putUint32(control, 0);  // x offset
     putUint32(control, 0);  // y offset
     putUint16(control, 1);  // delay: 1 / fps seconds
-    putUint16(control, static_cast<std::uint16_t>(spec_.fps));
+    putUint16(control, static_cast<std::uint16_t>(plan_.fps));
     control.push_back(0);  // dispose: none (the next frame covers it)
     control.push_back(0);  // blend: source (replaces alpha too)
     chunk("fcTL", control);
@@ -136,16 +136,16 @@ class ApngWriter : public AnimationWriter {
   void begin() {
     if (!putSignature(stream_)) fail();
     std::vector<std::uint8_t> header;
-    putUint32(header, static_cast<std::uint32_t>(spec_.width));
-    putUint32(header, static_cast<std::uint32_t>(spec_.height));
+    putUint32(header, static_cast<std::uint32_t>(plan_.width));
+    putUint32(header, static_cast<std::uint32_t>(plan_.height));
     header.push_back(8);                          // bits per channel
-    header.push_back(spec_.channels == 4 ? 6 : 2);  // RGBA or RGB
+    header.push_back(plan_.channels == 4 ? 6 : 2);  // RGBA or RGB
     header.push_back(0);                          // deflate
     header.push_back(0);                          // adaptive filtering
     header.push_back(0);                          // not interlaced
     chunk("IHDR", header);
     std::vector<std::uint8_t> animation;
-    putUint32(animation, static_cast<std::uint32_t>(spec_.frames));
+    putUint32(animation, static_cast<std::uint32_t>(plan_.frames));
     putUint32(animation, 0);  // played for ever
     chunk("acTL", animation);
   }
@@ -157,7 +157,7 @@ class ApngWriter : public AnimationWriter {
   [[noreturn]] void fail() { throw CommandError(ExitCode::OutputImage, "cannot write " + path_ + ": " + stream_.message); }
 
   std::string path_;
-  AnimationSpec spec_;
+  AnimationPlan plan_;
   AtomicFile file_;
   ChunkStream stream_;
   std::uint32_t sequence_ = 0;
@@ -165,8 +165,8 @@ class ApngWriter : public AnimationWriter {
 
 }  // namespace
 
-std::unique_ptr<AnimationWriter> openApng(const std::string& path, const AnimationSpec& spec) {
-  return std::make_unique<ApngWriter>(path, spec);
+std::unique_ptr<AnimationWriter> openApng(const std::string& path, const AnimationPlan& plan) {
+  return std::make_unique<ApngWriter>(path, plan);
 }
 
 }  // namespace ondamere::cli

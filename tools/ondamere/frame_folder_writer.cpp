@@ -37,7 +37,7 @@ fs::path makeTemporaryFolder(const fs::path& destination, const std::string& pat
 
 class FrameFolderWriter : public AnimationWriter {
  public:
-  FrameFolderWriter(const std::string& path, const AnimationSpec& spec) : path_(path), spec_(spec) {
+  FrameFolderWriter(const std::string& path, const AnimationPlan& plan) : path_(path), plan_(plan) {
     std::string folder = path;
     while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
     destination_ = folder;
@@ -52,9 +52,9 @@ class FrameFolderWriter : public AnimationWriter {
       if (!fs::is_empty(destination_, error)) refuse(path, "the folder is not empty");
     }
     temporary_ = makeTemporaryFolder(destination_, path);
-    options_.pngLevel = spec.pngLevel;
+    options_.pngLevel = plan.pngLevel;
     options_.format = FileFormat::Png;
-    options_.threads = spec.pngThreads;
+    options_.threads = plan.pngThreads;
   }
 
   ~FrameFolderWriter() override {
@@ -63,7 +63,7 @@ class FrameFolderWriter : public AnimationWriter {
   }
 
   EncodedFrame encode(Image frame, int index) override {
-    writePicture((temporary_ / frameFileName(index, spec_.frames)).string(), frame, options_);
+    writePicture((temporary_ / frameFileName(index, plan_.frames)).string(), frame, options_);
     return {};
   }
 
@@ -80,7 +80,7 @@ class FrameFolderWriter : public AnimationWriter {
 
  private:
   std::string path_;
-  AnimationSpec spec_;
+  AnimationPlan plan_;
   WriteOptions options_;
   fs::path destination_;
   fs::path temporary_;
@@ -88,8 +88,8 @@ class FrameFolderWriter : public AnimationWriter {
 
 }  // namespace
 
-std::unique_ptr<AnimationWriter> openFrameFolder(const std::string& path, const AnimationSpec& spec) {
-  return std::make_unique<FrameFolderWriter>(path, spec);
+std::unique_ptr<AnimationWriter> openFrameFolder(const std::string& path, const AnimationPlan& plan) {
+  return std::make_unique<FrameFolderWriter>(path, plan);
 }
 
 }  // namespace ondamere::cli

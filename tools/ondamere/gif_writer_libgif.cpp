@@ -71,7 +71,7 @@ void quantize(const Image& frame, int limit, bool transparent, EncodedFrame& out
 
 class GifWriter : public AnimationWriter {
  public:
-  GifWriter(const std::string& path, const AnimationSpec& spec) : path_(path), spec_(spec), file_(path) {
+  GifWriter(const std::string& path, const AnimationPlan& plan) : path_(path), plan_(plan), file_(path) {
     int error = 0;
     gif_ = EGifOpen(file_.stream(), writeToStream, &error);
     if (!gif_) fail(error);
@@ -100,7 +100,7 @@ class GifWriter : public AnimationWriter {
     const bool transparent = frame.transparentIndex >= 0;
     GraphicsControlBlock control{};
     control.DisposalMode = transparent ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
-    control.DelayTime = static_cast<int>(frameStart(index + 1, spec_.fps, 100) - frameStart(index, spec_.fps, 100));
+    control.DelayTime = static_cast<int>(frameStart(index + 1, plan_.fps, 100) - frameStart(index, plan_.fps, 100));
     control.TransparentColor = transparent ? frame.transparentIndex : NO_TRANSPARENT_COLOR;
     GifByteType extension[4];
     const std::size_t length = EGifGCBToExtension(&control, extension);
@@ -111,12 +111,12 @@ class GifWriter : public AnimationWriter {
     frame.palette.resize(static_cast<std::size_t>(colours) * 3, 0);
     ColorMapObject* map = GifMakeMapObject(colours, reinterpret_cast<const GifColorType*>(frame.palette.data()));
     if (!map) throw std::bad_alloc();
-    const int described = EGifPutImageDesc(gif_, 0, 0, spec_.width, spec_.height, false, map);
+    const int described = EGifPutImageDesc(gif_, 0, 0, plan_.width, plan_.height, false, map);
     GifFreeMapObject(map);
     check(described);
-    for (int y = 0; y < spec_.height; ++y)
-      check(EGifPutLine(gif_, frame.bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(spec_.width),
-                        spec_.width));
+    for (int y = 0; y < plan_.height; ++y)
+      check(EGifPutLine(gif_, frame.bytes.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(plan_.width),
+                        plan_.width));
   }
 
   void commit() override {
@@ -129,7 +129,7 @@ class GifWriter : public AnimationWriter {
 
  private:
   void begin() {
-    check(EGifPutScreenDesc(gif_, spec_.width, spec_.height, 8, 0, nullptr));
+    check(EGifPutScreenDesc(gif_, plan_.width, plan_.height, 8, 0, nullptr));
     // Played for ever: the application extension that every viewer knows.
     static const GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kForever[] = {1, 0, 0};
@@ -148,15 +148,15 @@ class GifWriter : public AnimationWriter {
   }
 
   std::string path_;
-  AnimationSpec spec_;
+  AnimationPlan plan_;
   AtomicFile file_;
   GifFileType* gif_ = nullptr;
 };
 
 }  // namespace
 
-std::unique_ptr<AnimationWriter> openGifAnimation(const std::string& path, const AnimationSpec& spec) {
-  return std::make_unique<GifWriter>(path, spec);
+std::unique_ptr<AnimationWriter> openGifAnimation(const std::string& path, const AnimationPlan& plan) {
+  return std::make_unique<GifWriter>(path, plan);
 }
 
 }  // namespace ondamere::cli

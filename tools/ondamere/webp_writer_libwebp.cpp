@@ -17,10 +17,10 @@ constexpr int kLosslessLevel = 0;
 
 class WebpWriter : public AnimationWriter {
  public:
-  WebpWriter(const std::string& path, const AnimationSpec& spec) : path_(path), spec_(spec), file_(path) {
+  WebpWriter(const std::string& path, const AnimationPlan& plan) : path_(path), plan_(plan), file_(path) {
     if (!WebPConfigInit(&config_)) fail("the WebP library is not usable");
-    if (spec.quality) {
-      config_.quality = static_cast<float>(*spec.quality);
+    if (plan.quality) {
+      config_.quality = static_cast<float>(*plan.quality);
     } else {
       WebPConfigLosslessPreset(&config_, kLosslessLevel);
       config_.exact = 1;
@@ -60,7 +60,7 @@ class WebpWriter : public AnimationWriter {
   void append(EncodedFrame frame, int index) override {
     WebPMuxFrameInfo info{};
     info.bitstream = {frame.bytes.data(), frame.bytes.size()};
-    info.duration = static_cast<int>(frameStart(index + 1, spec_.fps, 1000) - frameStart(index, spec_.fps, 1000));
+    info.duration = static_cast<int>(frameStart(index + 1, plan_.fps, 1000) - frameStart(index, plan_.fps, 1000));
     info.id = WEBP_CHUNK_ANMF;
     info.dispose_method = WEBP_MUX_DISPOSE_NONE;
     info.blend_method = WEBP_MUX_NO_BLEND;
@@ -83,7 +83,7 @@ class WebpWriter : public AnimationWriter {
   }
 
   std::string path_;
-  AnimationSpec spec_;
+  AnimationPlan plan_;
   AtomicFile file_;
   WebPConfig config_;
   WebPMux* mux_ = nullptr;
@@ -91,8 +91,8 @@ class WebpWriter : public AnimationWriter {
 
 }  // namespace
 
-std::unique_ptr<AnimationWriter> openWebpAnimation(const std::string& path, const AnimationSpec& spec) {
-  return std::make_unique<WebpWriter>(path, spec);
+std::unique_ptr<AnimationWriter> openWebpAnimation(const std::string& path, const AnimationPlan& plan) {
+  return std::make_unique<WebpWriter>(path, plan);
 }
 
 }  // namespace ondamere::cli
