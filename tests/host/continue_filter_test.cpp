@@ -1,5 +1,6 @@
 // The continue selector in-process, with stand-in dialogs: what it creates, when it renders, and
-// that only a successful render empties the rectangles and saves "Last Used".
+// that only a successful render empties the rectangles and saves "Last Used"; and the real dialog
+// headless where only it shows a fault.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,12 +15,16 @@
 #include "host/about_record.h"
 #include "host/entry_dispatch.h"
 #include "host/entry_state.h"
+#include "platform/headless_session.h"
 #include "platform/message_box.h"
+#include "platform/portable/dialog_failure.h"
 #include "platform/resources.h"
 #include "platform/settings_store.h"
 #include "presets/preset_library.h"
 #include "presets/registry_access.h"
 #include "presets/temp_settings.h"
+#include "ui/dialogs/main_dialog.h"
+#include "ui/main_dialog_steps.h"
 
 namespace ondamere::host {
 namespace {
@@ -234,6 +239,40 @@ TEST_F(HostCall, AboutAndUnknownSelectorsChangeNothing) {
   EXPECT_EQ(std::memcmp(&record, &before, sizeof record), 0);
   EXPECT_EQ(handleSelector(static_cast<std::int16_t>(Selector::Start), nullptr, nullptr), kResultOutOfMemory);
   EXPECT_EQ(handleSelector(static_cast<std::int16_t>(Selector::Continue), nullptr, nullptr), kResultOutOfMemory);
+}
+
+// The real dialog, headless. A preset-name dialog that cannot be run acts on nothing: neither the
+// proposal (the selected preset's name) is saved nor is a Delete left from the dialog's last use
+// carried out again.
+TEST_F(HostCall, APresetNameDialogThatCannotRunSavesAndDeletesNothing) {
+  using namespace test;
+  struct Case {
+    const char* what;
+    std::string steps;
+    int failingSave;  // the first "SAVE" that cannot be run
+  };
+  const Case cases[] = {
+      {"Pond proposed", kOpenBox + chooseEntry(5) + kOpenSave, 1},
+      {"after a Delete", kOpenSave + replaceName("Calm") + kSave + kOpenSave + replaceName("Calm") + kDelete + kOpenSave,
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int saves = 0;
+    platform::setDialogBoxFailure([&](std::string_view name) { return name == "SAVE" && ++saves >= c.failingSave; });
+    Headless headless(c.steps + "key escape\n");
+    ASSERT_EQ(call(Selector::Parameters), kResultOk);
+    EXPECT_EQ(call(Selector::Continue, runMainDialog), kResultCancelled);
+    platform::setDialogBoxFailure({});
+    EXPECT_TRUE(headless->finished());
+    EXPECT_EQ(saves, c.failingSave);
+    EXPECT_TRUE(headless->messageBoxes().empty()) << headless->messageBoxes()[0].text;
+    // Calm came and went; nothing else was stored.
+    std::array<char, 64> name{};
+    std::array<std::uint8_t, kRecordSize> value{};
+    EXPECT_EQ(platform::enumerateSetting(kRegistryKey, 0, name, value), platform::kSettingsNoMoreItems) << name.data();
+    platform::deleteSetting(kRegistryKey, name.data());
+  }
 }
 
 }  // namespace

@@ -4,24 +4,10 @@
 
 #include "tools/edit_fixture.h"
 #include "ui/golden.h"
+#include "ui/main_dialog_steps.h"
 
 namespace ondamere::test {
 namespace {
-
-// The preset box at the bottom right; its list opens upwards, 15 pixels an entry, the last entry
-// ("SAVE USER PRESET") just above the box.
-constexpr const char* kOpenBox = "click left 650 477\n";
-std::string chooseEntry(int fromLast) { return "click left 620 " + std::to_string(463 - 15 * fromLast) + "\n"; }
-const std::string kOpenSave = std::string(kOpenBox) + chooseEntry(0);
-// The preset-name dialog's field and buttons while it is centred over the main dialog.
-std::string replaceName(const std::string& name) {
-  std::string steps = "key end\n";
-  for (int i = 0; i < 30; ++i) steps += "key backspace\n";
-  return steps + (name.empty() ? "" : "type " + name + "\n");
-}
-constexpr const char* kDelete = "click left 313 296\n";
-constexpr const char* kCancel = "click left 393 296\n";
-constexpr const char* kSave = "click left 459 296\n";
 
 class Dialog : public EditRun {
  protected:

@@ -5,12 +5,15 @@
 // clientToScreen, screenToClient, setWindowPos, dialogItem, dialogItemId, parentWindow,
 // setWindowText, windowText, enableWindow, isWindowEnabled, setFocus, focusWindow, invalidate,
 // keyHeld, beginPaint, endPaint, windowCanvas, releaseCanvas, screenSize; for front ends injectMouse,
-// injectWheel, injectKey, injectText, injectClose, rootWindow, composeView.
+// injectWheel, injectKey, injectText, injectClose, rootWindow, composeView; for tests
+// setDialogBoxFailure.
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <unordered_set>
 
 #include "platform/clock.h"
+#include "platform/portable/dialog_failure.h"
 #include "platform/portable/dialog_template_parser.h"
 #include "platform/double_click.h"
 #include "platform/portable/front_end.h"
@@ -306,7 +309,17 @@ std::intptr_t dialogBoxIndirect(Module*, const DialogTemplate& dialog, Window* o
   return w ? runModal(w) : -1;
 }
 
+namespace {
+std::function<bool(std::string_view)>& dialogBoxFailure() {
+  static std::function<bool(std::string_view)> fails;
+  return fails;
+}
+}  // namespace
+
+void setDialogBoxFailure(std::function<bool(std::string_view)> fails) { dialogBoxFailure() = std::move(fails); }
+
 std::intptr_t dialogBox(Module* module, std::string_view templateName, Window* owner, DialogProc proc, LParam param) {
+  if (dialogBoxFailure() && dialogBoxFailure()(templateName)) return -1;
   auto bytes = loadResource("DIALOG", templateName);
   if (bytes.empty()) return -1;
   auto dialog = parseDialogTemplate({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
