@@ -131,6 +131,20 @@ TEST_F(Dialog, DeletingNeedsTheNameWithoutItsPrefix) {
   EXPECT_NE(presetList().find(">../a\\b\"c;$(x)\n"), std::string::npos) << presetList();
 }
 
+// Mended fault: with no preset selected the proposal is an empty name, not a box entry. A value
+// too long to list stops the listing, so a preset saved after it is not in the box and none is
+// selected.
+TEST_F(Dialog, WithNoPresetSelectedTheProposalIsEmpty) {
+  const std::vector<std::uint8_t> tooLong(kRecordSize + 1, 7);
+  ASSERT_EQ(platform::setSetting(kRegistryKey, "Odd", platform::SettingsType::Binary, tooLong), platform::kSettingsOk);
+  const std::string steps = kOpenSave + replaceName("Calm") + kSave + kOpenSave + "key end\ntype Z\n" + kSave +
+                            "key escape\n";
+  ASSERT_EQ(edit(steps, smallPicture(), {"--preset", "Pond"}), 10) << errors();
+  EXPECT_TRUE(storedValue("Calm"));
+  EXPECT_TRUE(storedValue("Z"));
+  for (const char* proposed : {"CalmZ", "PondZ", "ZCalm"}) EXPECT_FALSE(storedValue(proposed)) << proposed;
+}
+
 // Mended faults: a name that is empty once cleaned names the key's unnamed value and is taken as
 // cancel; a store that cannot be written says so.
 TEST_F(Dialog, EmptyNamesChangeNothingAndAFailedStoreIsReported) {
