@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "tools/edit_fixture.h"
+#include "ui/golden.h"
 
 namespace ondamere::test {
 namespace {
@@ -89,13 +90,16 @@ TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
   }
 }
 
+// Below 1000 x 740 the dialog warns as it opens, then shows whole (the golden of tests/ui/golden/).
 TEST_F(Edit, ASmallScreenIsWarnedAboutAndTheDialogStillOpens) {
-  ASSERT_EQ(edit("shot small\nkey enter\n", sample(), {"--screen", "800x600"}), 0) << errors();
+  ASSERT_EQ(edit("wait 60\nshot dialog-small-screen\nkey enter\n", smallPicture(), {"--preset", "Pond", "--screen", "800x600"}),
+            0)
+      << errors();
   EXPECT_NE(transcript().find("message-box warning \"Warning!\" \"You are using 800 x 600 screen resolution.\n It is "
                               "not enough for this filter.\""),
             std::string::npos)
       << transcript();
-  EXPECT_TRUE(std::filesystem::exists(dir.file("shots/small.png")));
+  expectGolden(dir.file("shots"), "dialog-small-screen");
 
   ASSERT_EQ(edit("key enter\n", sample(), {"--screen", "1024x768"}), 0);
   EXPECT_EQ(transcript().find("Warning!"), std::string::npos);
