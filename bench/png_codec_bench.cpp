@@ -13,9 +13,9 @@
 
 #include <spng.h>
 
-#include "codecs.h"
-#include "image_io.h"
-#include "png_decoder.h"
+#include "pictures/codecs.h"
+#include "pictures/image_io.h"
+#include "pictures/png_decoder.h"
 
 namespace ondamere::cli {
 namespace {

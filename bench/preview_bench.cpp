@@ -15,7 +15,7 @@
 #include "engine/preview_buffers.h"
 #include "engine/render_engine.h"
 #include "host/filter_record.h"
-#include "image_io.h"
+#include "pictures/image_io.h"
 #include "model/model_driver.h"
 #include "platform/dialog_template.h"
 #include "platform/window.h"

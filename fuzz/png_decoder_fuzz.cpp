@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "exit_status.h"
-#include "png_decoder.h"
+#include "commands/exit_status.h"
+#include "pictures/png_decoder.h"
 
 using namespace ondamere::cli;
 

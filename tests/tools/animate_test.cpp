@@ -11,7 +11,7 @@
 #include <chrono>
 #include <thread>
 
-#include "frame_settings.h"
+#include "animation/frame_settings.h"
 #include "host/engine_reference.h"
 #include "tools/command_runner.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "colour.h"
-#include "progress_bar.h"
+#include "pictures/colour.h"
+#include "commands/progress_bar.h"
 
 namespace ondamere::cli {
 namespace {

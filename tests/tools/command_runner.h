@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "image_io.h"
+#include "pictures/image_io.h"
 #include "platform/resources.h"
 #include "platform/settings_store.h"
 #include "presets/registry_access.h"

@@ -2,7 +2,7 @@
 // to the nearest whole value field by field, choices switched half way; and the loop's order.
 #include <gtest/gtest.h>
 
-#include "frame_settings.h"
+#include "animation/frame_settings.h"
 
 namespace ondamere::cli {
 namespace {

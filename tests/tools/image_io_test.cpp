@@ -9,8 +9,8 @@
 #include <fstream>
 #include <vector>
 
-#include "exit_status.h"
-#include "image_io.h"
+#include "commands/exit_status.h"
+#include "pictures/image_io.h"
 #include "tools/png_fixture.h"
 #include "tools/temp_dir.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "png_band_writer.h"
-#include "png_row_filter.h"
+#include "pictures/png_band_writer.h"
+#include "pictures/png_row_filter.h"
 #include "tools/temp_dir.h"
 
 namespace ondamere::cli {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "exit_status.h"
-#include "image_io.h"
-#include "png_decoder.h"
+#include "commands/exit_status.h"
+#include "pictures/image_io.h"
+#include "pictures/png_decoder.h"
 #include "tools/png_fixture.h"
 #include "tools/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "image_io.h"
+#include "pictures/image_io.h"
 #include "windows/linux_pictures.h"
 #include "platform/win32/script_player.h"
 #include "ui/demo_dialog.h"

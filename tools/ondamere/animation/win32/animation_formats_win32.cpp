@@ -1,0 +1,20 @@
+// The Windows build writes animations as folders of PNG frames only: the animated formats come
+// from libwebp, libpng and giflib, which it does not link.
+#include "animation/animation_writer.h"
+#include "commands/exit_status.h"
+
+namespace ondamere::cli {
+namespace {
+
+[[noreturn]] void unavailable(const std::string& path) {
+  throw CommandError(ExitCode::OutputImage, "cannot write " + path +
+                                                ": this build writes animations as a folder of PNG frames only (OUT/)");
+}
+
+}  // namespace
+
+std::unique_ptr<AnimationWriter> openWebpAnimation(const std::string& path, const AnimationPlan&) { unavailable(path); }
+std::unique_ptr<AnimationWriter> openApng(const std::string& path, const AnimationPlan&) { unavailable(path); }
+std::unique_ptr<AnimationWriter> openGifAnimation(const std::string& path, const AnimationPlan&) { unavailable(path); }
+
+}  // namespace ondamere::cli

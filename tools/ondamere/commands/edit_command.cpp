@@ -1,0 +1,143 @@
+// ondamere edit: one picture through the plug-in as an image editor runs it from its menu, with
+// the plug-in's editing dialog, in a window or headless from a script.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "commands/arguments.h"
+#include "commands/commands.h"
+#include "commands/filter_options.h"
+#include "commands/filter_run.h"
+#include "hosting/last_used_guard.h"
+#include "pictures/image_io.h"
+#include "system/interrupt.h"
+#include "commands/progress_bar.h"
+
+namespace ondamere::cli {
+namespace {
+
+constexpr const char* kHelpStart =
+    "Usage: ondamere edit [OPTIONS] IN OUT\n"
+    "Opens the Ondamere dialog over the picture IN, as an image editor does when the filter is chosen\n"
+    "from its menu. OK applies the dialog's setting and writes OUT (the same picture `ondamere apply`\n"
+    "makes with that setting), and the plug-in keeps the setting as \"Last Used\". Cancel, Escape, the\n"
+    "window's close button and Ctrl-C write nothing and leave \"Last Used\" as it was.\n"
+    "\n"
+    "The dialog opens in a window when there is a display. With --script it runs headless instead:\n"
+    "the script's steps are the input, one a line (positions are dialog client pixels):\n"
+    "  move X Y | press|release|click|double BUTTON X Y [shift] [ctrl] | wheel DELTA X Y\n"
+    "  key [ctrl+][shift+]NAME | type TEXT | wait MS | shot NAME | answer N | colour R G B\n"
+    "  screen W H | checkpoint N | close\n"
+    "Time is virtual, so a script gives the same pictures everywhere. A script that ends while the\n"
+    "dialog is open cancels it.\n"
+    "\n"
+    "Options:\n";
+
+constexpr const char* kHelpEnd =
+    "  --script FILE          run headless, playing FILE\n"
+    "  --shots DIR            where `shot NAME` saves NAME.png (default: the working folder)\n"
+    "  --transcript FILE      record message boxes, colour requests, opened links and pictures\n"
+    "  --screen WxH           the screen size the dialog sees when headless (default 1280x1024)\n"
+    "  --scale N              in a window, show each dialog pixel as N x N (1 to 8; default: by the\n"
+    "                         display's density)\n"
+    "  -h, --help             show this help and exit\n";
+
+struct EditOptions {
+  FilterOptions filter;
+  std::string input;
+  std::string output;
+  std::optional<std::string> script;
+  std::optional<std::string> shots;
+  std::optional<std::string> transcript;
+  std::optional<std::string> screen;
+  std::optional<int> scale;
+};
+
+bool validScreen(const std::string& text) {
+  const std::size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto side = [](const std::string& part) {
+    if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int n = std::stoi(part);
+    return n >= 1 && n <= 32767;
+  };
+  return side(text.substr(0, x)) && side(text.substr(x + 1));
+}
+
+std::optional<EditOptions> parse(std::vector<std::string> words) {
+  EditOptions o;
+  const bool run = parseFilterCommand(std::move(words), "edit", kHelpStart, kHelpEnd, o.filter, o.input, o.output,
+                                      [&o](Arguments& args) {
+    if (auto v = args.value("--script")) o.script = *v;
+    else if (auto v = args.value("--shots")) o.shots = *v;
+    else if (auto v = args.value("--transcript")) o.transcript = *v;
+    else if (auto v = args.value("--screen")) {
+      if (!validScreen(*v)) usageError("--screen takes WIDTHxHEIGHT, for example 800x600", "edit");
+      o.screen = *v;
+    } else if (auto v = args.value("--scale")) o.scale = numberOption(*v, "--scale", 1, 8, "edit");
+    else return false;
+    return true;
+  });
+  if (!run) return std::nullopt;
+  if (!o.filter.write.format && !formatForName(o.output))
+    usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "edit");
+  if ((o.shots || o.transcript || o.screen) && !o.script)
+    usageError("--shots, --transcript and --screen go with --script", "edit");
+  o.filter.dialog = true;
+  return o;
+}
+
+// The headless front end of the plug-in's window system reads these when its dialog first shows.
+void chooseFrontEnd(const EditOptions& o) {
+  if (o.scale) setPluginEnvironment("ONDAMERE_SCALE", std::to_string(*o.scale));
+  if (!o.script) return;
+  if (!std::ifstream(*o.script)) throw CommandError(ExitCode::Usage, *o.script + ": cannot read the script");
+  setPluginEnvironment("ONDAMERE_SCRIPT", *o.script);
+  if (o.shots) {
+    std::error_code error;
+    std::filesystem::create_directories(*o.shots, error);
+    if (error) throw CommandError(ExitCode::OutputImage, *o.shots + ": cannot make the folder for the pictures");
+    setPluginEnvironment("ONDAMERE_SHOT_DIR", *o.shots);
+  }
+  if (o.transcript) {
+    if (!std::ofstream(*o.transcript, std::ios::trunc))
+      throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
+    setPluginEnvironment("ONDAMERE_TRANSCRIPT", *o.transcript);
+  }
+  if (o.screen) setPluginEnvironment("ONDAMERE_SCREEN", *o.screen);
+}
+
+}  // namespace
+
+ExitCode editCommand(std::vector<std::string> words) {
+  std::optional<EditOptions> parsed = parse(std::move(words));
+  if (!parsed) return ExitCode::Ok;
+  const EditOptions& o = *parsed;
+  const FilterOptions& f = o.filter;
+  chooseFrontEnd(o);
+  // In a window Ctrl-C reaches the window, which closes the dialog as cancelled; headless it is
+  // noted here and the run's result is thrown away.
+  if (o.script) catchInterrupt();
+
+  PluginModule plugin = loadPlugin(f);
+  Image source = readPicture(o.input);
+  const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
+  if (format == FileFormat::Jpeg && source.channels == 4)
+    throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + o.input +
+                                                  "; write a PNG file");
+  std::optional<Image> mask = readMask(f);
+  if (mask) checkMask(*f.mask, *mask, source);
+
+  // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
+  hosting::LastUsedGuard lastUsed;
+  if (f.setting.any()) lastUsed.install(chosenSetting(f));
+  ProgressBar bar(nullptr);  // the dialog shows its own
+  Image result = filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar);
+  writePicture(o.output, result, f.write);
+  lastUsed.keep();
+  return ExitCode::Ok;
+}
+
+}  // namespace ondamere::cli

@@ -1,0 +1,46 @@
+#pragma once
+// Reading and writing pictures with libpng and libjpeg. Input formats are recognised by their
+// content, output formats by the file name's extension. A picture is written to a temporary file
+// beside its destination and renamed over it only when complete.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pictures/image.h"
+
+namespace ondamere::cli {
+
+enum class FileFormat { Png, Jpeg };
+
+// The largest side the host interface carries (a signed 16-bit value).
+inline constexpr int kMaxImageSide = 32767;
+
+// Whether the name ends in `suffix` (lower case), in any case.
+bool endsWithNoCase(std::string_view text, std::string_view suffix);
+
+// The output format named by the extension (.png, .jpg, .jpeg, any case), or none.
+std::optional<FileFormat> formatForName(std::string_view path);
+
+// A PNG (8 or 16 bits; grey, grey with alpha, RGB, RGBA, palette) or JPEG as 8-bit RGB, or RGBA
+// when it has transparency (an alpha channel or a transparent colour). "-" is standard input.
+// Throws CommandError (ExitCode::InputImage).
+Image readPicture(const std::string& path);
+
+// A greyscale PNG (any depth; alpha ignored) or JPEG as one 8-bit channel. Throws CommandError
+// (ExitCode::Mask).
+Image readGreyscale(const std::string& path);
+
+struct WriteOptions {
+  int pngLevel = 6;      // zlib level 0 to 9
+  int jpegQuality = 92;  // 1 to 100
+  int threads = 0;       // for compressing a large PNG; 0: every core
+  std::optional<FileFormat> format;  // instead of the name's extension
+  bool replaceExisting = true;       // false: an existing file is an error and stays
+};
+
+// Writes RGB or RGBA in the format of the name's extension (or options.format); JPEG takes RGB
+// only. "-" is standard output. Throws
+// CommandError (ExitCode::OutputImage); the destination is then untouched.
+void writePicture(const std::string& path, const Image& image, const WriteOptions& options);
+
+}  // namespace ondamere::cli

@@ -1,0 +1,128 @@
+// JPEG through libjpeg's scanline interface. libjpeg reports errors through error_exit, which
+// here leaves by longjmp; as with PNG, the functions that call it keep no object with a
+// destructor on their own stack.
+#include <cstdio>
+// jpeglib.h needs size_t and FILE declared first.
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <csetjmp>
+#include <vector>
+
+#include "pictures/codecs.h"
+#include "pictures/image_io.h"
+
+namespace ondamere::cli {
+namespace {
+
+struct JpegErrors {
+  jpeg_error_mgr manager;  // first member: libjpeg hands back a pointer to it
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX] = "";
+};
+
+void onError(j_common_ptr info) {
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  errors->manager.format_message(info, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+// Warnings about truncated or damaged data are errors here: the picture would be incomplete.
+void onMessage(j_common_ptr info, int level) {
+  int code = info->err->msg_code;
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HUFF_BAD_CODE)) onError(info);
+}
+
+struct JpegReadState {
+  jpeg_decompress_struct info{};
+  JpegErrors errors;
+  const char* refusal = nullptr;
+  Image image;
+  std::vector<JSAMPROW> rows;
+};
+
+bool decode(JpegReadState& s, std::FILE* file, Want want) {
+  if (setjmp(s.errors.jump)) return false;
+  jpeg_create_decompress(&s.info);
+  jpeg_stdio_src(&s.info, file);
+  jpeg_read_header(&s.info, TRUE);
+  if (s.info.image_width > kMaxImageSide || s.info.image_height > kMaxImageSide) {
+    s.refusal = "larger than 32767 pixels on a side";
+    return false;
+  }
+  if (want == Want::Grey) {
+    if (s.info.jpeg_color_space != JCS_GRAYSCALE) {
+      s.refusal = "not a greyscale image";
+      return false;
+    }
+    s.info.out_color_space = JCS_GRAYSCALE;
+  } else {
+    if (s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK) {
+      s.refusal = "a CMYK JPEG, which is not supported";
+      return false;
+    }
+    s.info.out_color_space = JCS_RGB;
+  }
+  // libjpeg-turbo's defaults are already its fastest exact path (the accurate integer DCT, fancy
+  // upsampling and the colour conversion all in SIMD); its fast DCT or plain upsampling change bytes.
+  jpeg_start_decompress(&s.info);
+  s.image.allocate(static_cast<int>(s.info.output_width), static_cast<int>(s.info.output_height),
+                   s.info.output_components);
+  s.rows.resize(s.info.output_height);
+  for (JDIMENSION r = 0; r < s.info.output_height; ++r) s.rows[r] = s.image.row(static_cast<int>(r));
+  while (s.info.output_scanline < s.info.output_height)
+    jpeg_read_scanlines(&s.info, s.rows.data() + s.info.output_scanline, s.info.output_height - s.info.output_scanline);
+  jpeg_finish_decompress(&s.info);
+  return true;
+}
+
+struct JpegWriteState {
+  jpeg_compress_struct info{};
+  JpegErrors errors;
+  std::vector<JSAMPROW> rows;
+};
+
+bool encode(JpegWriteState& s, std::FILE* file, const Image& image, int quality) {
+  if (setjmp(s.errors.jump)) return false;
+  jpeg_create_compress(&s.info);
+  jpeg_stdio_dest(&s.info, file);
+  s.info.image_width = static_cast<JDIMENSION>(image.width);
+  s.info.image_height = static_cast<JDIMENSION>(image.height);
+  s.info.input_components = 3;
+  s.info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&s.info);
+  jpeg_set_quality(&s.info, quality, TRUE);
+  jpeg_start_compress(&s.info, TRUE);
+  while (s.info.next_scanline < s.info.image_height)
+    jpeg_write_scanlines(&s.info, s.rows.data() + s.info.next_scanline, s.info.image_height - s.info.next_scanline);
+  jpeg_finish_compress(&s.info);
+  return true;
+}
+
+}  // namespace
+
+Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
+  JpegReadState s;
+  s.info.err = jpeg_std_error(&s.errors.manager);
+  s.errors.manager.error_exit = onError;
+  s.errors.manager.emit_message = onMessage;
+  bool ok = decode(s, file, want);
+  jpeg_destroy_decompress(&s.info);
+  if (s.refusal) throw CommandError(failure, path + ": " + s.refusal);
+  if (!ok) throw CommandError(failure, path + ": damaged JPEG file (" + s.errors.message + ")");
+  return std::move(s.image);
+}
+
+void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality) {
+  JpegWriteState s;
+  s.info.err = jpeg_std_error(&s.errors.manager);
+  s.errors.manager.error_exit = onError;
+  s.rows.resize(static_cast<std::size_t>(image.height));
+  for (int r = 0; r < image.height; ++r)
+    s.rows[static_cast<std::size_t>(r)] = const_cast<JSAMPROW>(image.row(r));  // libjpeg only reads them
+  bool ok = encode(s, file, image, quality);
+  jpeg_destroy_compress(&s.info);
+  if (!ok) throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + s.errors.message);
+}
+
+}  // namespace ondamere::cli
