@@ -79,6 +79,8 @@ FrontEnd& frontEnd() {
   return *installed();
 }
 
+FrontEnd* installedFrontEnd() { return installed().get(); }
+
 void passCheckpoint() { frontEnd().atCheckpoint(); }
 
 void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> maker) {
