@@ -8,6 +8,7 @@
 
 #include "commands/arguments.h"
 #include "commands/commands.h"
+#include "commands/dialog_script.h"
 #include "commands/filter_options.h"
 #include "commands/filter_run.h"
 #include "hosting/last_used_guard.h"
@@ -89,24 +90,19 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
   return o;
 }
 
-// The headless front end of the plug-in's window system reads these when its dialog first shows.
+// The plug-in's dialog in a window at the chosen scale, or played by the script (dialog_script.h).
 void chooseFrontEnd(const EditOptions& o) {
   if (o.scale) setPluginEnvironment("ONDAMERE_SCALE", std::to_string(*o.scale));
   if (!o.script) return;
   if (!std::ifstream(*o.script)) throw CommandError(ExitCode::Usage, *o.script + ": cannot read the script");
-  setPluginEnvironment("ONDAMERE_SCRIPT", *o.script);
   if (o.shots) {
     std::error_code error;
     std::filesystem::create_directories(*o.shots, error);
     if (error) throw CommandError(ExitCode::OutputImage, *o.shots + ": cannot make the folder for the pictures");
-    setPluginEnvironment("ONDAMERE_SHOT_DIR", *o.shots);
   }
-  if (o.transcript) {
-    if (!std::ofstream(*o.transcript, std::ios::trunc))
-      throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
-    setPluginEnvironment("ONDAMERE_TRANSCRIPT", *o.transcript);
-  }
-  if (o.screen) setPluginEnvironment("ONDAMERE_SCREEN", *o.screen);
+  if (o.transcript && !std::ofstream(*o.transcript, std::ios::trunc))
+    throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
+  playDialogScript({*o.script, o.shots, o.transcript, o.screen});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "commands/dialog_script.h"
 #include "commands/exit_status.h"
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
@@ -72,6 +73,7 @@ Image filterPicture(const PluginModule& plugin, const Image& source, const Image
   job.background = options.background;
   job.shouldAbort = [] { return interrupted(); };
   job.askParameters = options.dialog;
+  job.hostProc = ownHostProc();
   job.progress = [&bar](std::int32_t done, std::int32_t total) { bar.report(done, total); };
   hosting::FilterOutcome outcome = hosting::runFilter(plugin.entry(), job);
   if (continueSeconds) *continueSeconds = outcome.continueSeconds;
