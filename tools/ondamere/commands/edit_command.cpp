@@ -11,7 +11,7 @@
 #include "commands/dialog_script.h"
 #include "commands/filter_options.h"
 #include "commands/filter_run.h"
-#include "hosting/last_used_guard.h"
+#include "hosting/run_settings.h"
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
 #include "commands/progress_bar.h"
@@ -117,6 +117,8 @@ ExitCode editCommand(std::vector<std::string> words) {
   // noted here and the run's result is thrown away.
   if (o.script) catchInterrupt();
 
+  // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
+  hosting::RunSettings run(f.setting.any() ? std::optional(chosenSetting(f).record) : std::nullopt);
   PluginModule plugin = loadPlugin(f);
   Image source = readPicture(o.input);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
@@ -126,13 +128,10 @@ ExitCode editCommand(std::vector<std::string> words) {
   std::optional<Image> mask = readMask(f);
   if (mask) checkMask(*f.mask, *mask, source);
 
-  // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
-  hosting::LastUsedGuard lastUsed;
-  if (f.setting.any()) lastUsed.install(chosenSetting(f));
   ProgressBar bar(nullptr);  // the dialog shows its own
   Image result = filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar);
   writePicture(o.output, result, f.write);
-  lastUsed.keep();
+  run.commit();
   return ExitCode::Ok;
 }
 
