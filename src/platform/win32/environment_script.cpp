@@ -33,6 +33,7 @@ EnvironmentScript::EnvironmentScript() {
   if (!variable("ONDAMERE_SCREEN").empty())
     std::fprintf(stderr, "ondamere: the screen is the system's under Windows; --screen is passed over\n");
   ScriptPlayer::Options options;
+  options.virtualClock = variable("ONDAMERE_CLOCK") != "real";
   const std::string shots = variable("ONDAMERE_SHOT_DIR");
   options.savePicture = [shots](const std::string& name, const ScriptPicture& picture) {
     return writePicturePng((shots.empty() ? name : shots + "\\" + name) + ".png", picture);
