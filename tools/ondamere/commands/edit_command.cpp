@@ -31,8 +31,9 @@ constexpr const char* kHelpStart =
     "  move X Y | press|release|click|double BUTTON X Y [shift] [ctrl] | wheel DELTA X Y\n"
     "  key [ctrl+][shift+]NAME | type TEXT | wait MS | shot NAME | answer N | colour R G B\n"
     "  screen W H | checkpoint N | close\n"
-    "Time is virtual, so a script gives the same pictures everywhere. A script that ends while the\n"
-    "dialog is open cancels it.\n"
+    "Time is virtual, so a script gives the same pictures everywhere; with --clock real the steps\n"
+    "play in real time, also while the preview renders, as a person's input arrives. A script that\n"
+    "ends while the dialog is open cancels it. The preview renders on the --threads as well.\n"
     "\n"
     "Options:\n";
 
@@ -41,6 +42,9 @@ constexpr const char* kHelpEnd =
     "  --shots DIR            where `shot NAME` saves NAME.png (default: the working folder)\n"
     "  --transcript FILE      record message boxes, colour requests, opened links and pictures\n"
     "  --screen WxH           the screen size the dialog sees when headless (default 1280x1024)\n"
+    "  --clock virtual|real   the script's time (default virtual); real also notes in the transcript\n"
+    "                         when each step played and each preview finished (`step LINE MS`,\n"
+    "                         `preview MS`, milliseconds from the dialog's start)\n"
     "  --scale N              in a window, show each dialog pixel as N x N (1 to 8; default: by the\n"
     "                         display's density)\n"
     "  -h, --help             show this help and exit\n";
@@ -53,6 +57,8 @@ struct EditOptions {
   std::optional<std::string> shots;
   std::optional<std::string> transcript;
   std::optional<std::string> screen;
+  bool realClock = false;
+  bool clockGiven = false;
   std::optional<int> scale;
 };
 
@@ -77,6 +83,10 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
     else if (auto v = args.value("--screen")) {
       if (!validScreen(*v)) usageError("--screen takes WIDTHxHEIGHT, for example 800x600", "edit");
       o.screen = *v;
+    } else if (auto v = args.value("--clock")) {
+      if (*v != "virtual" && *v != "real") usageError("--clock takes virtual or real", "edit");
+      o.realClock = *v == "real";
+      o.clockGiven = true;
     } else if (auto v = args.value("--scale")) o.scale = numberOption(*v, "--scale", 1, 8, "edit");
     else return false;
     return true;
@@ -84,8 +94,8 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
   if (!run) return std::nullopt;
   if (!o.filter.write.format && !formatForName(o.output))
     usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "edit");
-  if ((o.shots || o.transcript || o.screen) && !o.script)
-    usageError("--shots, --transcript and --screen go with --script", "edit");
+  if ((o.shots || o.transcript || o.screen || o.clockGiven) && !o.script)
+    usageError("--shots, --transcript, --screen and --clock go with --script", "edit");
   o.filter.dialog = true;
   return o;
 }
@@ -102,7 +112,7 @@ void chooseFrontEnd(const EditOptions& o) {
   }
   if (o.transcript && !std::ofstream(*o.transcript, std::ios::trunc))
     throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
-  playDialogScript({*o.script, o.shots, o.transcript, o.screen});
+  playDialogScript({*o.script, o.shots, o.transcript, o.screen, o.realClock});
 }
 
 }  // namespace
