@@ -78,6 +78,7 @@ inline constexpr WParam del = 0x2E;
 inline constexpr WParam f1 = 0x70;
 inline constexpr WParam shift = 0x10;
 inline constexpr WParam control = 0x11;
+inline constexpr WParam a = 0x41;
 inline constexpr WParam y = 0x59;
 inline constexpr WParam z = 0x5A;
 }  // namespace key

@@ -34,6 +34,7 @@ WParam virtualKey(SDL_Keycode key) {
     case SDLK_HOME: return key::home;
     case SDLK_END: return key::end;
     case SDLK_F1: return key::f1;
+    case SDLK_a: return key::a;
     case SDLK_y: return key::y;
     case SDLK_z: return key::z;
     default: return 0;
