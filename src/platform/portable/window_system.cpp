@@ -137,10 +137,10 @@ Window* createDialogWindow(const DialogTemplate& dialog, Window* owner, DialogPr
   const std::int32_t width = unitsX(dialog.width) + 2 * w->border;
   const std::int32_t height = unitsY(dialog.height) + 2 * w->border;
   Point at{unitsX(dialog.x), unitsY(dialog.y)};
-  Rect around = w->owner ? w->owner->frame : Rect{0, 0, screenSize().width, screenSize().height};
+  Rect around = w->owner && !w->owner->nativeHandle ? w->owner->frame : Rect{0, 0, screenSize().width, screenSize().height};
   if (dialog.style & style::center) {
     at = {around.left + (around.width() - width) / 2, around.top + (around.height() - height) / 2};
-  } else if (w->owner) {
+  } else if (w->owner && !w->owner->nativeHandle) {
     const Point origin = clientOrigin(w->owner);
     at = {origin.x + at.x, origin.y + at.y};
   }
@@ -248,7 +248,10 @@ void dispatch(const Message& m) {
   if (!alive(m.window)) return;
   if (translateDialogKey(m)) return;
   deliver(m.window, m.message, m.wParam, m.lParam);
-  if (m.message == msg::paint && alive(m.window)) m.window->update = {};
+  if (m.message == msg::paint && alive(m.window)) {
+    m.window->update = {};
+    m.window->painted = true;
+  }
 }
 
 std::intptr_t runModal(Window* dialog) {
@@ -356,6 +359,22 @@ void destroyWindow(Window* window) {
 }
 
 bool isWindow(Window* window) { return alive(window); }
+
+Window* hostWindow(std::intptr_t handle) {
+  if (handle == 0) return nullptr;
+  for (auto& w : state().windows)
+    if (w->nativeHandle == handle) return w.get();
+  auto stand = std::make_unique<Window>();
+  stand->nativeHandle = handle;
+  stand->order = ++state().nextOrder;
+  return addWindow(std::move(stand));
+}
+
+std::intptr_t nativeOwner(const Window* window) {
+  for (const Window* w = window; w && alive(w); w = w->owner)
+    if (w->nativeHandle) return w->nativeHandle;
+  return 0;
+}
 
 // ---- the queue
 
