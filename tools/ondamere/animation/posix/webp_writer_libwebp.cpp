@@ -8,6 +8,7 @@
 // replaces the one before, alpha included.
 #include <webp/encode.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -40,31 +41,48 @@ void putChunkHeader(std::vector<std::uint8_t>& out, const char* name, std::uint3
   putLe(out, size, 4);
 }
 
-// The image chunks (ALPH, then VP8 or VP8L, each padded to an even size) of a still WebP file as
-// WebPEncode writes it, and whether they carry alpha. Empty when the file is not laid out so.
+// Where the image chunks (ALPH, then VP8 or VP8L, each padded to an even size) are in a still
+// WebP file as WebPEncode writes it, and whether they carry alpha. No parts when the file is not
+// laid out so.
 struct FrameData {
-  std::vector<std::uint8_t> chunks;
+  std::vector<std::pair<std::size_t, std::size_t>> parts;  // offset and size of each chunk
+  std::size_t size = 0;
   bool alpha = false;
 };
 
-FrameData imageChunks(const std::uint8_t* file, std::size_t size) {
+FrameData imageChunks(const std::vector<std::uint8_t>& file) {
   FrameData data;
-  if (size < kFileHeader || std::memcmp(file, "RIFF", 4) != 0 || std::memcmp(file + 8, "WEBP", 4) != 0) return {};
-  for (std::size_t at = kFileHeader; at + kChunkHeader <= size;) {
-    const std::uint8_t* name = file + at;
-    const std::size_t length = getLe32(file + at + 4), padded = length + (length & 1);
-    if (padded > size - at - kChunkHeader) return {};
-    const std::uint8_t* payload = file + at + kChunkHeader;
-    const bool lossless = std::memcmp(name, "VP8L", 4) == 0;
-    if (std::memcmp(name, "ALPH", 4) == 0 || std::memcmp(name, "VP8 ", 4) == 0 || lossless) {
-      data.chunks.insert(data.chunks.end(), name, payload + padded);
+  const std::uint8_t* bytes = file.data();
+  if (file.size() < kFileHeader || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WEBP", 4) != 0)
+    return {};
+  for (std::size_t at = kFileHeader; at + kChunkHeader <= file.size();) {
+    const std::uint8_t* name = bytes + at;
+    const std::size_t length = getLe32(bytes + at + 4), chunk = kChunkHeader + length + (length & 1);
+    if (chunk > file.size() - at) return {};
+    const bool alpha = std::memcmp(name, "ALPH", 4) == 0, lossless = std::memcmp(name, "VP8L", 4) == 0;
+    if (alpha || lossless || std::memcmp(name, "VP8 ", 4) == 0) {
+      data.parts.emplace_back(at, chunk);
+      data.size += chunk;
       // A lossless header: signature, 14 bits of width and of height, then "alpha is used".
-      if (std::memcmp(name, "ALPH", 4) == 0 || (lossless && length >= 5 && (payload[4] & 0x10)))
-        data.alpha = true;
+      if (alpha || (lossless && length >= 5 && (name[kChunkHeader + 4] & 0x10))) data.alpha = true;
     }
-    at += kChunkHeader + padded;
+    at += chunk;
   }
   return data;
+}
+
+// libwebp's output callback: appends to a vector, which grows by what libwebp writes at once (a
+// frame's data comes in one piece) so that it holds no unused half.
+int appendToVector(const std::uint8_t* data, std::size_t size, const WebPPicture* picture) {
+  auto& out = *static_cast<std::vector<std::uint8_t>*>(picture->custom_ptr);
+  try {
+    const std::size_t needed = out.size() + size;
+    if (needed > out.capacity()) out.reserve(std::max(needed + 1, out.capacity() + out.capacity() / 2));
+    out.insert(out.end(), data, data + size);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  return 1;
 }
 
 class WebpWriter : public AnimationWriter {
@@ -77,7 +95,8 @@ class WebpWriter : public AnimationWriter {
       WebPConfigLosslessPreset(&config_, kLosslessLevel);
       config_.exact = 1;
     }
-    write(header(0, 0));  // the size and the flags follow on commit
+    const std::vector<std::uint8_t> start = header(0, 0);  // the size and the flags follow on commit
+    write(start.data(), start.size());
   }
 
   EncodedFrame encode(Image frame, int) override {
@@ -86,10 +105,9 @@ class WebpWriter : public AnimationWriter {
     picture.use_argb = 1;
     picture.width = frame.width;
     picture.height = frame.height;
-    WebPMemoryWriter memory;
-    WebPMemoryWriterInit(&memory);
-    picture.writer = WebPMemoryWrite;
-    picture.custom_ptr = &memory;
+    EncodedFrame out;
+    picture.writer = appendToVector;
+    picture.custom_ptr = &out.bytes;
     const int stride = frame.width * frame.channels;
     const int imported = frame.channels == 4 ? WebPPictureImportRGBA(&picture, frame.pixels.data(), stride)
                                              : WebPPictureImportRGB(&picture, frame.pixels.data(), stride);
@@ -97,36 +115,34 @@ class WebpWriter : public AnimationWriter {
     const bool encoded = imported && WebPEncode(&config_, &picture);
     const WebPEncodingError error = picture.error_code;
     WebPPictureFree(&picture);
-    EncodedFrame out;
-    if (encoded) out.bytes.assign(memory.mem, memory.mem + memory.size);
-    WebPMemoryWriterClear(&memory);
-    if (!imported || error == VP8_ENC_ERROR_OUT_OF_MEMORY) throw std::bad_alloc();
+    if (!imported || error == VP8_ENC_ERROR_OUT_OF_MEMORY || error == VP8_ENC_ERROR_BAD_WRITE) throw std::bad_alloc();
     if (!encoded) fail("the frame cannot be encoded (error " + std::to_string(error) + ")");
     return out;
   }
 
   void append(EncodedFrame frame, int index) override {
-    const FrameData data = imageChunks(frame.bytes.data(), frame.bytes.size());
-    if (data.chunks.empty()) fail("the WebP library wrote frame " + std::to_string(index + 1) + " in an unknown layout");
+    const FrameData data = imageChunks(frame.bytes);
+    if (data.parts.empty()) fail("the WebP library wrote frame " + std::to_string(index + 1) + " in an unknown layout");
     alpha_ = alpha_ || data.alpha;
     std::vector<std::uint8_t> control;
-    putChunkHeader(control, "ANMF", static_cast<std::uint32_t>(16 + data.chunks.size()));
+    putChunkHeader(control, "ANMF", static_cast<std::uint32_t>(16 + data.size));
     putLe(control, 0, 3);  // x offset / 2
     putLe(control, 0, 3);  // y offset / 2
     putLe(control, static_cast<std::uint32_t>(plan_.width - 1), 3);
     putLe(control, static_cast<std::uint32_t>(plan_.height - 1), 3);
     putLe(control, static_cast<std::uint32_t>(frameStart(index + 1, plan_.fps, 1000) - frameStart(index, plan_.fps, 1000)), 3);
     control.push_back(kNoBlend);  // and not disposed: the next frame covers it
-    if (size_ + control.size() + data.chunks.size() - kChunkHeader > kLargestRiffSize)
+    if (size_ + control.size() + data.size - kChunkHeader > kLargestRiffSize)
       fail("the animation would pass WebP's limit of 4 GB");
-    write(control);
-    write(data.chunks);
+    write(control.data(), control.size());
+    for (auto [at, size] : data.parts) write(frame.bytes.data() + at, size);
   }
 
   void commit() override {
     const auto riffSize = static_cast<std::uint32_t>(size_ - kChunkHeader);
     if (std::fseek(file_.stream(), 0, SEEK_SET) != 0) fail("cannot go back to the file's header");
-    write(header(riffSize, alpha_ ? kAlphaFlag : 0));
+    const std::vector<std::uint8_t> complete = header(riffSize, alpha_ ? kAlphaFlag : 0);
+    write(complete.data(), complete.size());
     file_.commit();
   }
 
@@ -147,11 +163,10 @@ class WebpWriter : public AnimationWriter {
     return out;
   }
 
-  void write(const std::vector<std::uint8_t>& bytes) {
+  void write(const std::uint8_t* bytes, std::size_t size) {
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_.stream()) != bytes.size())
-      fail(errno ? std::strerror(errno) : "write failed");
-    size_ += bytes.size();
+    if (std::fwrite(bytes, 1, size, file_.stream()) != size) fail(errno ? std::strerror(errno) : "write failed");
+    size_ += size;
   }
 
   [[noreturn]] void fail(const std::string& why) {
