@@ -4,7 +4,7 @@
 set -euo pipefail
 what=${1:-build}
 build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-       libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev libgif-dev libfreetype-dev
+       libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
        fonts-dejavu-core libsdl2-dev libx11-dev
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils)
 bench=(gegl gmic imagemagick graphicsmagick time)
