@@ -122,6 +122,7 @@ std::int16_t RenderEngine::previewPass() {
     dialog = library->ui;
     if (library->progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
     if (preview.sourceLoaded && !preview.forceRender && dialog) dialog->repaintPreview(preview);
+    platform::passCompleted();
     lastRendered = library->block;
     if (!state_.restoringHistory) {
       if (++historyPos >= kHistorySlots) historyPos = kHistoryReuseFrom;

@@ -82,7 +82,7 @@ void PresetLibrary::create(host::FilterRecord* hostRecord, std::string_view key,
 void PresetLibrary::destroy() {
   if (!host || host->inRect.right != 0) return;  // the final pass did not succeed
   sealRecord(std::span(block.bytes).first(recordBytes()), false, versionByte, revisionByte);
-  if (!registryKey.empty()) registryWrite(kLastUsed, registryKey, std::span(block.bytes).first(recordBytes()), false);
+  if (!registryKey.empty()) saveLastUsed(registryKey, std::span(block.bytes).first(recordBytes()));
 }
 
 // Takes a valid record as the current setting and shows it. The engine's own ParameterSet is

@@ -24,11 +24,11 @@ class RefusingFrontEnd : public platform::HeadlessFrontEnd {
 
 class Headless {
  public:
-  explicit Headless(const std::string& script = "", const std::string& shotDirectory = ::testing::TempDir()) {
+  explicit Headless(const std::string& script = "", const std::string& shotDirectory = ::testing::TempDir(),
+                    platform::HeadlessFrontEnd::Options options = {}) {
     std::string error;
     auto steps = platform::parseScript(script, &error);
     EXPECT_TRUE(steps) << error;
-    platform::HeadlessFrontEnd::Options options;
     options.shotDirectory = shotDirectory;
     auto frontEnd = std::make_unique<RefusingFrontEnd>(steps.value_or(std::vector<platform::ScriptStep>{}),
                                                          std::move(options));

@@ -5,7 +5,7 @@
 // root view in a real window (its own library, so that only programs that want a window need a
 // display). When no front end was installed, the first one needed is chosen from the
 // environment: ONDAMERE_SCRIPT names a script for the headless one (with ONDAMERE_SHOT_DIR,
-// ONDAMERE_TRANSCRIPT and ONDAMERE_SCREEN as WIDTHxHEIGHT); otherwise the interactive one
+// ONDAMERE_TRANSCRIPT, ONDAMERE_SCREEN as WIDTHxHEIGHT and ONDAMERE_CLOCK=real); otherwise the interactive one
 // when it is linked in and a display opens; otherwise a headless one with an empty script.
 #include <cstdint>
 #include <functional>
@@ -27,8 +27,9 @@ class FrontEnd {
   virtual bool waitForInput(std::optional<std::uint32_t> timeout) = 0;
   // Takes input that has already arrived, without waiting (called by peekMessage too).
   virtual void pollInput() {}
-  // A render pass is at one of its checkpoints (platform/checkpoint.h).
+  // A render pass is at one of its checkpoints, or has completed (platform/checkpoint.h).
   virtual void atCheckpoint() {}
+  virtual void atPassCompleted() {}
   virtual Size screenSize() const = 0;
   // Called when the front end is installed and when it is replaced: where it takes over the
   // message boxes, the shell and the clock, and gives them back.

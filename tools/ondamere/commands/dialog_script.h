@@ -15,6 +15,7 @@ struct DialogScript {
   std::optional<std::string> shots;       // the folder of the pictures
   std::optional<std::string> transcript;  // the file that records boxes, opens and pictures
   std::optional<std::string> screen;      // WIDTHxHEIGHT
+  bool realClock = false;                 // waits in real time, not on the virtual clock
 };
 
 // The dialogs of the plug-in run from now on play `script`. Before the module is loaded.

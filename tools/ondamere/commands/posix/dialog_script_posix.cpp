@@ -10,6 +10,7 @@ void playDialogScript(const DialogScript& script) {
   if (script.shots) setPluginEnvironment("ONDAMERE_SHOT_DIR", *script.shots);
   if (script.transcript) setPluginEnvironment("ONDAMERE_TRANSCRIPT", *script.transcript);
   if (script.screen) setPluginEnvironment("ONDAMERE_SCREEN", *script.screen);
+  setPluginEnvironment("ONDAMERE_CLOCK", script.realClock ? "real" : "virtual");
 }
 
 host::HostProc ownHostProc() { return nullptr; }

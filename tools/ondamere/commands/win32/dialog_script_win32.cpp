@@ -35,6 +35,7 @@ std::unique_ptr<ScriptPlayer> startPlayer(const DialogScript& script, const plat
   }
   if (script.screen) std::fprintf(stderr, "ondamere: the screen is the system's under Windows; --screen is passed over\n");
   ScriptPlayer::Options options;
+  options.virtualClock = !script.realClock;
   const std::string shots = script.shots.value_or("");
   options.savePicture = [shots](const std::string& name, const platform::ScriptPicture& picture) {
     return platform::writePicturePng((shots.empty() ? name : shots + "\\" + name) + ".png", picture);
