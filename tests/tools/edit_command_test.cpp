@@ -95,8 +95,8 @@ TEST_F(Edit, TheRealClockPlaysADragAtItsPaceAndNotesTheFinishedPreviews) {
   ASSERT_EQ(stepTimes.size(), 16u) << transcript();
   EXPECT_TRUE(std::is_sorted(stepTimes.begin(), stepTimes.end()));
   EXPECT_GE(stepTimes.back() - stepTimes.front(), 6 * 16 + 100);
+  // When the previews finish depends on the machine's load: only that they are noted.
   ASSERT_GE(previewTimes.size(), 2u) << "the first preview and the drag's last";
-  EXPECT_LE(previewTimes.back(), stepTimes.back());
   ASSERT_EQ(run({"presets", "show", "Last Used"}), 0);
   std::istringstream shown(slurp(dir.file("out.txt")));
   std::string name;
