@@ -70,10 +70,7 @@ void importRecord(const std::string& path, std::string name) {
     throw CommandError(ExitCode::Usage, "the preset name '" + name + "' is longer than 22 characters");
   if (hosting::sameName(name, kLastUsed))
     throw CommandError(ExitCode::Usage, "\"Last Used\" is not a user preset; use `ondamere apply --record FILE`");
-  if (mark) {
-    record[kUserMarkByte] |= kUserMark;
-    storeChecksum(Record(record));
-  }
+  if (mark) sealRecord(record, true, record[4], record[5]);
   int status = platform::setSetting(kRegistryKey, name, platform::SettingsType::Binary, record);
   if (status != platform::kSettingsOk)
     throw CommandError(ExitCode::Setting, "cannot store the preset in the settings store (error " +
