@@ -1,6 +1,6 @@
 #include "model/tone_table.h"
 
-#include <cmath>
+#include "model/math/functions.h"
 
 namespace ondamere::model {
 namespace {
@@ -17,7 +17,7 @@ std::uint8_t toByte(double x) {
 void fillRow(std::uint8_t* row, const ToneCurve& curve, int i) {
   for (int j = 0; j < 256; ++j) {
     const TonePower p = tonePower(curve, i, j);
-    row[j] = toByte(std::pow(p.base, p.exponent) * 255);
+    row[j] = toByte(math::pow(p.base, p.exponent) * 255);
   }
 }
 

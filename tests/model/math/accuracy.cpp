@@ -220,7 +220,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%-12s %-38s %10zu %12.4f %12.5f %12.4f %12.5f  %s\n", f.name, f.range, count, ours.worst,
                 100.0 * ours.rounded / count, lib.worst, 100.0 * lib.rounded / count, batches.c_str());
-    std::printf("%-12s   largest error at %a%s%a\n", "", ours.worstAt, two ? ", " : "", two ? ours.worstAtB : 0.0);
+    if (two)
+      std::printf("%-12s   largest error at (%a, %a)\n", "", ours.worstAt, ours.worstAtB);
+    else
+      std::printf("%-12s   largest error at %a\n", "", ours.worstAt);
     if (!(ours.worst < 1.0)) ok = false;
   }
   mpfr_clears(a, b, exact, scratch, static_cast<mpfr_ptr>(nullptr));
