@@ -44,21 +44,20 @@ constexpr double kCosCoeffs[] = {0x1.5555555555555p-5, -0x1.6c16c16c16c16p-10, 0
                                  -0x1.27e4fb7712d65p-22, 0x1.1eed8deb97a97p-29, -0x1.9394ba0cd6ed5p-37,
                                  0x1.ab785b00b4646p-45};
 
-// sin and cos of rh + rl, |rh| <= pi / 4 (slightly more after rounding), |rl| below half a unit of rh.
+// sin(rh + rl), or cos(rh + rl) where useCos, for |rh| <= pi / 4 (slightly more after rounding) and
+// |rl| below half a unit of rh. Each lane evaluates one polynomial, its coefficients chosen per lane.
 template <class V>
-inline V sinKernel(V rh, V rl) {
+inline V sinOrCos(V rh, V rl, MaskOf<V> useCos) {
+  const V one = lanesBroadcast<V>(1.0), half = lanesBroadcast<V>(0.5);
   const V z = rh * rh;
-  const V tail = (rh * z) * horner(z, kSinCoeffs, 7) + (rl - lanesBroadcast<V>(0.5) * z * rl);
-  return rh + tail;
-}
-
-template <class V>
-inline V cosKernel(V rh, V rl) {
-  const V one = lanesBroadcast<V>(1.0);
-  const V z = rh * rh;
-  const V hz = lanesBroadcast<V>(0.5) * z;
+  V p = lanesSelect(useCos, lanesBroadcast<V>(kCosCoeffs[6]), lanesBroadcast<V>(kSinCoeffs[6]));
+  for (int i = 5; i >= 0; --i)
+    p = p * z + lanesSelect(useCos, lanesBroadcast<V>(kCosCoeffs[i]), lanesBroadcast<V>(kSinCoeffs[i]));
+  const V sinValue = rh + ((rh * z) * p + (rl - half * z * rl));
+  const V hz = half * z;
   const V w = one - hz;
-  return w + (((one - w) - hz) + ((z * z) * horner(z, kCosCoeffs, 7) - rh * rl));
+  const V cosValue = w + (((one - w) - hz) + ((z * z) * p - rh * rl));
+  return lanesSelect(useCos, cosValue, sinValue);
 }
 
 // pi / 2 in pieces of 33 bits and a rounded remainder: n times each of the first three is exact
@@ -89,13 +88,13 @@ inline void reduceQuadrant(V x, V& rh, V& rl, V& t) {
 // sin or cos from a reduced argument whose quadrant has bit 0 `odd` and bit 1 `upper`.
 template <class V>
 inline V sinFromQuadrant(V rh, V rl, MaskOf<V> odd, MaskOf<V> upper) {
-  const V r = lanesSelect(odd, cosKernel(rh, rl), sinKernel(rh, rl));
+  const V r = sinOrCos(rh, rl, odd);
   return lanesSelect(upper, -r, r);
 }
 
 template <class V>
 inline V cosFromQuadrant(V rh, V rl, MaskOf<V> odd, MaskOf<V> upper) {
-  const V r = lanesSelect(odd, sinKernel(rh, rl), cosKernel(rh, rl));
+  const V r = sinOrCos(rh, rl, lanesNot(odd));
   return lanesSelect(lanesXor(odd, upper), -r, r);
 }
 
@@ -149,11 +148,12 @@ inline V atan2Core(V y, V x) {
   const auto swap = lanesLess(ax, ay);
   const V mn = lanesSelect(swap, ax, ay), mx = lanesSelect(swap, ay, ax);
 
-  // t = mn / mx with its tail, in [0, 1].
-  const V th = mn / mx;
+  // t = mn / mx with its tail, in [0, 1]; the tail makes up for a quotient taken by the reciprocal.
+  const V rmx = one / mx;
+  const V th = mn * rmx;
   V ph, pl;
   twoProd(th, mx, ph, pl);
-  const V tl = ((mn - ph) - pl) / mx;
+  const V tl = ((mn - ph) - pl) * rmx;
 
   // atan(t) = atan(c) + atan((t - c) / (1 + c t)) with c 0, 1/2 or 1.
   const auto mid = lanesLessEq(lanesBroadcast<V>(0.4375), th);
@@ -164,10 +164,11 @@ inline V atan2Core(V y, V x) {
   const V nh = th - c;  // exact
   V dh, dl;
   twoSum(one, c * th, dh, dl);
-  const V sh = nh / dh;
+  const V rdh = one / dh;
+  const V sh = nh * rdh;
   V qh, ql;
   twoProd(sh, dh, qh, ql);
-  const V sl = ((((nh - qh) - ql) + tl) - sh * dl) / dh;
+  const V sl = ((((nh - qh) - ql) + tl) - sh * dl) * rdh;
   const V z = sh * sh;
   const V tail = (sh * z) * horner(z, kAtanCoeffs, 12) + (sl - sl * z);
 
