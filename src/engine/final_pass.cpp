@@ -11,8 +11,9 @@
 namespace ondamere {
 namespace {
 
+using host::kResultCancelled;
+
 constexpr std::int32_t kCheckpoint = 31;  // rows 31, 63, 95, ...
-constexpr std::int16_t kAborted = -128;
 
 bool isCheckpoint(std::int32_t row) { return (row & kCheckpoint) == kCheckpoint; }
 
@@ -42,7 +43,7 @@ std::int16_t shadeSequentially(model::RippleModel& m, model::PassFrame& f, const
       continue;
     }
     for (; f.col < f.width; ++f.col, f.u = f.u + f.stepU) {
-      if (hostAborts(host, f.row, f.height)) return kAborted;
+      if (hostAborts(host, f.row, f.height)) return kResultCancelled;
       model::shadePixel(m, f);
     }
   }
@@ -58,7 +59,7 @@ std::int16_t shadeOnBands(BandShading& bands, const model::PassFrame& f, const H
       if (!hostAborts(host, row, f.height)) continue;
       bands.stop();
       restoreAfter(f, row, col);
-      return kAborted;
+      return kResultCancelled;
     }
   }
   bands.finish();
@@ -73,7 +74,7 @@ std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const Host
   for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
     if (isCheckpoint(f.row) && hostAborts(host, f.row, f.height)) {
       model::releaseRowCaches(m);
-      return kAborted;
+      return kResultCancelled;
     }
     model::beginRow(m, f);
   }

@@ -82,6 +82,8 @@ FrontEnd& frontEnd() {
   return *installed();
 }
 
+FrontEnd* installedFrontEnd() { return installed().get(); }
+
 void passCheckpoint() { frontEnd().atCheckpoint(); }
 void passCompleted() { frontEnd().atPassCompleted(); }
 

@@ -35,11 +35,17 @@ class FrontEnd {
   // message boxes, the shell and the clock, and gives them back.
   virtual void activate() {}
   virtual void deactivate() {}
+  // Whether a window can be made for the named dialog, or a memory canvas: a system short of
+  // resources says no, and so do the front ends that tests install to show what then happens.
+  virtual bool showsDialog(std::string_view /*templateName*/) { return true; }
+  virtual bool makesMemoryCanvas() { return true; }
 };
 
 // Installs a front end (null: back to choosing from the environment) and returns the old one.
 std::unique_ptr<FrontEnd> installFrontEnd(std::unique_ptr<FrontEnd> frontEnd);
 FrontEnd& frontEnd();
+// The installed front end, or null: asks nothing of the environment.
+FrontEnd* installedFrontEnd();
 // The interactive front end's library registers its maker here.
 void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> maker);
 

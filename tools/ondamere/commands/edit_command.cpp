@@ -8,9 +8,10 @@
 
 #include "commands/arguments.h"
 #include "commands/commands.h"
+#include "commands/dialog_script.h"
 #include "commands/filter_options.h"
 #include "commands/filter_run.h"
-#include "hosting/last_used_guard.h"
+#include "hosting/run_settings.h"
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
 #include "commands/progress_bar.h"
@@ -99,25 +100,19 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
   return o;
 }
 
-// The headless front end of the plug-in's window system reads these when its dialog first shows.
+// The plug-in's dialog in a window at the chosen scale, or played by the script (dialog_script.h).
 void chooseFrontEnd(const EditOptions& o) {
   if (o.scale) setPluginEnvironment("ONDAMERE_SCALE", std::to_string(*o.scale));
   if (!o.script) return;
   if (!std::ifstream(*o.script)) throw CommandError(ExitCode::Usage, *o.script + ": cannot read the script");
-  setPluginEnvironment("ONDAMERE_SCRIPT", *o.script);
   if (o.shots) {
     std::error_code error;
     std::filesystem::create_directories(*o.shots, error);
     if (error) throw CommandError(ExitCode::OutputImage, *o.shots + ": cannot make the folder for the pictures");
-    setPluginEnvironment("ONDAMERE_SHOT_DIR", *o.shots);
   }
-  if (o.transcript) {
-    if (!std::ofstream(*o.transcript, std::ios::trunc))
-      throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
-    setPluginEnvironment("ONDAMERE_TRANSCRIPT", *o.transcript);
-  }
-  if (o.screen) setPluginEnvironment("ONDAMERE_SCREEN", *o.screen);
-  setPluginEnvironment("ONDAMERE_CLOCK", o.realClock ? "real" : "virtual");
+  if (o.transcript && !std::ofstream(*o.transcript, std::ios::trunc))
+    throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
+  playDialogScript({*o.script, o.shots, o.transcript, o.screen, o.realClock});
 }
 
 }  // namespace
@@ -132,6 +127,8 @@ ExitCode editCommand(std::vector<std::string> words) {
   // noted here and the run's result is thrown away.
   if (o.script) catchInterrupt();
 
+  // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
+  hosting::RunSettings run(f.setting.any() ? std::optional(chosenSetting(f).record) : std::nullopt);
   PluginModule plugin = loadPlugin(f);
   Image source = readPicture(o.input);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
@@ -141,13 +138,10 @@ ExitCode editCommand(std::vector<std::string> words) {
   std::optional<Image> mask = readMask(f);
   if (mask) checkMask(*f.mask, *mask, source);
 
-  // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
-  hosting::LastUsedGuard lastUsed;
-  if (f.setting.any()) lastUsed.install(chosenSetting(f));
   ProgressBar bar(nullptr);  // the dialog shows its own
   Image result = filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar);
   writePicture(o.output, result, f.write);
-  lastUsed.keep();
+  run.commit();
   return ExitCode::Ok;
 }
 
