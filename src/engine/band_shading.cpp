@@ -99,12 +99,15 @@ void BandShading::join() {
 
 // Calls visit with the first row of each band. Bands shrink toward the end, so that the workers
 // finish together: each takes a share of the rows left, but at least kMinBandRows, so that
-// restoring its start state (two rows of evaluations without a mask) stays a small part of it.
+// restoring its start state (two rows of evaluations without a mask) stays a small part of it. A
+// picture too short for shares of that height (a preview) gets one band per thread instead.
 template <typename Visit>
 void BandShading::forEachBand(Visit visit) const {
+  const bool even = frame_.height / (2 * threads_) < kMinBandRows;
+  const std::int32_t evenRows = (frame_.height + threads_ - 1) / threads_;
   for (std::int32_t row = 0; row < frame_.height;) {
     visit(row);
-    row += std::max(kMinBandRows, (frame_.height - row) / (2 * threads_));
+    row += even ? evenRows : std::max(kMinBandRows, (frame_.height - row) / (2 * threads_));
   }
 }
 
