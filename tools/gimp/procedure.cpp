@@ -62,7 +62,7 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   DrawablePixels pixels(call.image, call.drawable);
   if (!pixels.any()) return {};  // the selection lies beside the layer
   const hosting::SettingRequest request = chooseSetting(call);
-  hosting::PluginModule module(hosting::findModule(""));
+  hosting::PluginModule module(hosting::findModule(ONDAMERE_GIMP_MODULE_DIR, ""));
   hosting::LastUsedGuard lastUsed;
   if (request.any()) lastUsed.install(hosting::resolveSetting(request));
 
