@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/environment_help.h"
 #include "commands/exit_status.h"
 #include "hosting/hosting_error.h"
 #include "ondamere_version.h"
@@ -46,6 +47,7 @@ ExitCode run(int argc, char** argv) {
   words.erase(words.begin());
   if (command == "-h" || command == "--help" || command == "help") {
     std::fputs(kUsage, stdout);
+    printEnvironmentHelp("");
     return ExitCode::Ok;
   }
   if (command == "--version") {
