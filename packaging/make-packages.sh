@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release's downloads into build/package/: the Debian packages ondamere and
 # gimp-plugin-ondamere (debhelper, from packaging/debian/, in the build tree build/package-tree)
-# and the Windows zip (from the trees of the windows-x86 and windows-x64 presets, built here when
-# missing).
+# and the Windows zip (from the trees of the windows-x86 and windows-x64 presets, brought up to
+# date here).
 # Usage: packaging/make-packages.sh [deb|zip|all]   (JOBS: parallel build jobs, default every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,10 +43,9 @@ zip_file() {
   mkdir -p "$stage/$name"
   for arch in x86 x64; do
     local tree=build/windows-$arch
-    if [ ! -f "$tree/bin/Ondamere.8bf" ] || [ ! -f "$tree/bin/ondamere.exe" ]; then
-      cmake --preset windows-$arch >/dev/null
-      cmake --build --preset windows-$arch -j "$jobs" >/dev/null
-    fi
+    [ -f "$tree/CMakeCache.txt" ] || cmake --preset windows-$arch >"$out/windows-$arch.log"
+    cmake --build --preset windows-$arch -j "$jobs" >>"$out/windows-$arch.log" 2>&1 ||
+      { tail -20 "$out/windows-$arch.log" >&2; echo "the $arch Windows build failed" >&2; exit 1; }
     local folder=$stage/$name/$([ $arch = x64 ] && echo 64-bit || echo 32-bit)
     mkdir -p "$folder"
     cp "$tree/bin/Ondamere.8bf" "$tree/bin/ondamere.exe" resources/help/* "$folder/"
@@ -57,7 +56,7 @@ zip_file() {
   # The same bytes for the same files: the release's date on every entry, a fixed order.
   find "$stage/$name" -exec touch -d "$date 00:00:00Z" {} +
   (cd "$stage" && find "$name" | LC_ALL=C sort | zip -q -X -D "$out/$name.zip" -@)
-  rm -rf "$stage"
+  rm -rf "$stage" "$out"/windows-*.log
 }
 
 case $what in

@@ -10,7 +10,7 @@ build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchma
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils)
 package=(build-essential debhelper dpkg-dev lintian zip unzip)
 bench=(gegl gmic imagemagick graphicsmagick time)
-windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386 xvfb xauth libfreetype-dev fonts-dejavu-core)
+windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386 xvfb xauth libfreetype-dev fonts-dejavu-core fonts-dejavu-extra)
 case $what in
   build) want=("${build[@]}") ;;
   windows) want=("${windows[@]}") ;;
