@@ -1,6 +1,7 @@
 // ondamere edit: one picture through the plug-in as an image editor runs it from its menu, with
 // the plug-in's editing dialog, in a window or headless from a script.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,7 +26,8 @@ constexpr const char* kHelpStart =
     "makes with that setting), and the plug-in keeps the setting as \"Last Used\". Cancel, Escape, the\n"
     "window's close button and Ctrl-C write nothing and leave \"Last Used\" as it was.\n"
     "\n"
-    "The dialog opens in a window when there is a display. With --script it runs headless instead:\n"
+    "The dialog opens in a window when there is a display (DISPLAY or WAYLAND_DISPLAY; without one\n"
+    "and without --script, edit ends at once with status 2). With --script it runs headless instead:\n"
     "the script's steps are the input, one a line (positions are dialog client pixels):\n"
     "  move X Y | press|release|click|double BUTTON X Y [shift] [ctrl] | wheel DELTA X Y\n"
     "  key [ctrl+][shift+]NAME | type TEXT | wait MS | shot NAME | answer N | colour R G B\n"
@@ -89,6 +91,16 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
   return o;
 }
 
+// A window can open: a display is named, or SDL is told which video driver to use.
+bool displayGiven() {
+#ifdef _WIN32
+  return true;  // the desktop
+#endif
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
 // The headless front end of the plug-in's window system reads these when its dialog first shows.
 void chooseFrontEnd(const EditOptions& o) {
   if (o.scale) setPluginEnvironment("ONDAMERE_SCALE", std::to_string(*o.scale));
@@ -116,10 +128,12 @@ ExitCode editCommand(std::vector<std::string> words) {
   if (!parsed) return ExitCode::Ok;
   const EditOptions& o = *parsed;
   const FilterOptions& f = o.filter;
+  if (!o.script && !displayGiven())
+    throw CommandError(ExitCode::Usage, "edit needs a display for its window: set DISPLAY (or WAYLAND_DISPLAY), or "
+                                        "give --script FILE to run the dialog headless");
   chooseFrontEnd(o);
-  // In a window Ctrl-C reaches the window, which closes the dialog as cancelled; headless it is
-  // noted here and the run's result is thrown away.
-  if (o.script) catchInterrupt();
+  // Noted here, headless or in a window (whose dialog closes as cancelled): the run ends with 130.
+  catchInterrupt();
 
   // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
   hosting::RunSettings run(f.setting.any() ? std::optional(chosenSetting(f).record) : std::nullopt);
