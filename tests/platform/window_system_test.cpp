@@ -13,6 +13,7 @@
 #include "platform/portable/dialog_template_parser.h"
 #include "platform/portable/front_end.h"
 #include "platform/portable/headless_front_end.h"
+#include "platform/portable/window_types.h"
 #include "platform/shell.h"
 #include "platform/system_controls.h"
 #include "platform/window.h"
@@ -172,6 +173,27 @@ TEST(Modal, EnterAndEscapeBecomeOkAndCancelAndTheScriptEndClosesAsCancelled) {
     if (m.message == msg::command) commands.push_back(m.wParam);
   // Enter, Escape, then the end of the script asks once more; the dialog ignores all and is ended.
   EXPECT_EQ(commands, (std::vector<WParam>{kIdOk, kIdCancel, kIdCancel}));
+}
+
+// A host's window, known by its handle, owns the dialog without showing: the dialog is centred
+// on the screen, is the root view, and names the handle for the front end.
+TEST(Modal, AHostsWindowOwnsDialogsUnseen) {
+  test::Headless headless;
+  EXPECT_EQ(hostWindow(0), nullptr);
+  Window* host = hostWindow(0x4200001);
+  EXPECT_EQ(hostWindow(0x4200001), host);
+  DialogTemplate t = testTemplate();
+  t.style |= style::center;
+  Window* dialog = createDialog(nullptr, t, host, recordingProc, 0);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(parentWindow(dialog), host);
+  EXPECT_EQ(rootWindow(), dialog);
+  EXPECT_EQ(nativeOwner(dialog), 0x4200001);
+  const Rect frame = windowRect(dialog);
+  EXPECT_LE(std::abs(frame.left - (1280 - frame.right)), 1);
+  EXPECT_LE(std::abs(frame.top - (1024 - frame.bottom)), 1);
+  destroyWindow(dialog);
+  EXPECT_EQ(nativeOwner(nullptr), 0);
 }
 
 TEST(Modal, UnknownTemplateFails) {

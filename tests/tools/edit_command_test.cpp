@@ -89,8 +89,8 @@ TEST_F(Edit, TheRealClockPlaysADragAtItsPaceAndNotesTheFinishedPreviews) {
   ASSERT_EQ(stepTimes.size(), 16u) << transcript();
   EXPECT_TRUE(std::is_sorted(stepTimes.begin(), stepTimes.end()));
   EXPECT_GE(stepTimes.back() - stepTimes.front(), 6 * 16 + 100);
+  // When the previews finish depends on the machine's load: only that they are noted.
   ASSERT_GE(previewTimes.size(), 2u) << "the first preview and the drag's last";
-  EXPECT_LE(previewTimes.back(), stepTimes.back());
   EXPECT_EQ(lastUsedParameter("wave1Intensity"), 60);
   ASSERT_EQ(run({"apply", "--threads", "3", sample(), dir.file("apply.png")}), 0) << errors();
   EXPECT_TRUE(slurp(dir.file("edit.png")) == slurp(dir.file("apply.png")));

@@ -1,5 +1,6 @@
 // Dialogs of the portable window system: made from templates, run modally or modeless, destroyed.
-// Implements: dialogBox, dialogBoxIndirect, createDialog, endDialog, destroyWindow, isWindow.
+// Implements: dialogBox, dialogBoxIndirect, createDialog, endDialog, destroyWindow, isWindow,
+// hostWindow, nativeOwner.
 #include <algorithm>
 
 #include "platform/portable/dialog_template_parser.h"
@@ -45,10 +46,10 @@ Window* createDialogWindow(const DialogTemplate& dialog, Window* owner, DialogPr
   const std::int32_t width = unitsX(dialog.width) + 2 * w->border;
   const std::int32_t height = unitsY(dialog.height) + 2 * w->border;
   Point at{unitsX(dialog.x), unitsY(dialog.y)};
-  Rect around = w->owner ? w->owner->frame : Rect{0, 0, screenSize().width, screenSize().height};
+  Rect around = w->owner && !w->owner->nativeHandle ? w->owner->frame : Rect{0, 0, screenSize().width, screenSize().height};
   if (dialog.style & style::center) {
     at = {around.left + (around.width() - width) / 2, around.top + (around.height() - height) / 2};
-  } else if (w->owner) {
+  } else if (w->owner && !w->owner->nativeHandle) {
     const Point origin = clientOrigin(w->owner);
     at = {origin.x + at.x, origin.y + at.y};
   }
@@ -127,5 +128,21 @@ void destroyWindow(Window* window) {
 }
 
 bool isWindow(Window* window) { return alive(window); }
+
+Window* hostWindow(std::intptr_t handle) {
+  if (handle == 0) return nullptr;
+  for (auto& w : windowSystem().windows)
+    if (w->nativeHandle == handle) return w.get();
+  auto stand = std::make_unique<Window>();
+  stand->nativeHandle = handle;
+  stand->order = ++windowSystem().nextOrder;
+  return addWindow(std::move(stand));
+}
+
+std::intptr_t nativeOwner(const Window* window) {
+  for (const Window* w = window; w && alive(w); w = w->owner)
+    if (w->nativeHandle) return w->nativeHandle;
+  return 0;
+}
 
 }  // namespace ondamere::platform

@@ -81,7 +81,10 @@ void dispatch(const Message& m) {
   if (!alive(m.window)) return;
   if (translateDialogKey(m)) return;
   deliver(m.window, m.message, m.wParam, m.lParam);
-  if (m.message == msg::paint && alive(m.window)) m.window->update = {};
+  if (m.message == msg::paint && alive(m.window)) {
+    m.window->update = {};
+    m.window->painted = true;
+  }
 }
 
 }  // namespace

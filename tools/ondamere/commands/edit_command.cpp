@@ -26,7 +26,9 @@ constexpr const char* kHelpStart =
     "makes with that setting), and the plug-in keeps the setting as \"Last Used\". Cancel, Escape, the\n"
     "window's close button and Ctrl-C write nothing and leave \"Last Used\" as it was.\n"
     "\n"
-    "The dialog opens in a window when there is a display. With --script it runs headless instead:\n"
+    "The dialog opens in a window on the display (DISPLAY or WAYLAND_DISPLAY), scaled to fit the\n"
+    "screen. Without a display and without --script, edit opens nothing: it says so, writes nothing\n"
+    "and ends with status 2. With --script it runs headless instead, display or not:\n"
     "the script's steps are the input, one a line (positions are dialog client pixels):\n"
     "  move X Y | press|release|click|double BUTTON X Y [shift] [ctrl] | wheel DELTA X Y\n"
     "  key [ctrl+][shift+]NAME | type TEXT | wait MS | shot NAME | answer N | colour R G B\n"
@@ -45,8 +47,9 @@ constexpr const char* kHelpEnd =
     "  --clock virtual|real   the script's time (default virtual); real also notes in the transcript\n"
     "                         when each step played and each preview finished (`step LINE MS`,\n"
     "                         `preview MS`, milliseconds from the dialog's start)\n"
-    "  --scale N              in a window, show each dialog pixel as N x N (1 to 8; default: by the\n"
-    "                         display's density)\n"
+    "  --scale N              in a window, show each dialog pixel as N x N (1 to 8; default: the\n"
+    "                         display's density over 96 dpi); reduced, with a word, to what fits\n"
+    "                         the screen's work area\n"
     "  -h, --help             show this help and exit\n";
 
 struct EditOptions {
