@@ -11,7 +11,8 @@ demo: deps
 	cmake --build --preset release -j $(JOBS)
 	tools/demo.sh build/release
 
-# From scratch: a release build and a sanitizer build, every test in both; the threaded final
+# From scratch: a release build (every test, and again without the C library's FMA variants) and a
+# sanitizer build, every test; the threaded final
 # pass once more under ThreadSanitizer; then each fuzz target for FUZZ_SECONDS under the sanitizers;
 # then the 32- and 64-bit Windows module and command, tested under Wine against the release build;
 # then the release's packages from them, checked with lintian, installed, run and purged.
@@ -20,6 +21,9 @@ test: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
+	# Once more with the C library's FMA and AVX2 variants switched off, as on an older CPU: the
+	# model's own functions keep every byte.
+	GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA ctest --preset release -j $(JOBS)
 	cmake --preset sanitize
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)

@@ -9,6 +9,7 @@
 #include "commands/exit_status.h"
 #include "hosting/hosting_error.h"
 #include "ondamere_version.h"
+#include "system/interrupt.h"
 
 namespace ondamere::cli {
 namespace {
@@ -35,7 +36,8 @@ constexpr const char* kUsage =
     "  4 output cannot be written; 5 plug-in module missing or not a plug-in; 6 unknown preset,\n"
     "  invalid record or parameter, or settings store failure; 7 bad mask; 8 the plug-in does not\n"
     "  support the picture (-1); 9 the plug-in ran out of memory (-108); 10 the plug-in cancelled\n"
-    "  (-128) or the dialog was cancelled; 11 any other plug-in failure; 130 interrupted (Ctrl-C).\n";
+    "  (-128) or the dialog was cancelled; 11 any other plug-in failure; 130 interrupted (Ctrl-C;\n"
+    "  129 for SIGHUP, 143 for SIGTERM).\n";
 
 ExitCode run(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
@@ -70,7 +72,7 @@ int main(int argc, char** argv) {
     return static_cast<int>(run(argc, argv));
   } catch (const CommandError& e) {
     std::fprintf(stderr, "ondamere: %s\n", e.what());
-    return static_cast<int>(e.code());
+    return e.code() == ExitCode::Interrupted ? interruptStatus() : static_cast<int>(e.code());
   } catch (const ondamere::hosting::HostingError& e) {
     std::fprintf(stderr, "ondamere: %s\n", e.what());
     return static_cast<int>(exitCodeFor(e.failure()));
