@@ -339,6 +339,7 @@
     script.onload = () => {
       createOndamereCore({
         page,
+        poolSize: threads,
         preRun: [(m) => {
           m.ENV.ONDAMERE_SETTINGS = kSettingsPath;
           m.ENV.ONDAMERE_THREADS = String(threads);
