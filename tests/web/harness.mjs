@@ -81,10 +81,12 @@ export function readPng(path) {
   return {width: png.width, height: png.height, data: Array.from(png.data)};
 }
 
+// RGB when every pixel is opaque, as the page takes such a picture.
 export function writePng(path, picture) {
   const png = new PNG({width: picture.width, height: picture.height});
   png.data = Buffer.from(picture.data);
-  writeFileSync(path, PNG.sync.write(png));
+  const opaque = picture.data.every((v, i) => i % 4 !== 3 || v === 255);
+  writeFileSync(path, PNG.sync.write(png, opaque ? {colorType: 2} : {}));
 }
 
 // Pixels of RGBA pictures that differ, outside `skip` rectangles [left, top, right, bottom).

@@ -70,6 +70,7 @@ try {
     const run = native(ondamere, ['edit', '--script', join(work, 'dialog.script'), '--shots', nativeDialog, picture,
                                   join(work, 'unused.png')], work, 'dialog-settings.bin');
     assert.equal(run.status, 10, run.stderr);  // cancelled
+    writePng(join(work, 'page-dialog.png'), view);
     assert.equal(differingPixels(view, readPng(join(nativeDialog, 'dialog.png')), [kMeter]), 0);
   });
 
