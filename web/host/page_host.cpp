@@ -13,8 +13,8 @@
 #include "host/plugin_entry.h"
 #include "hosting/filter_host.h"
 #include "hosting/hosting_error.h"
-#include "hosting/last_used_guard.h"
 #include "hosting/preset_catalogue.h"
+#include "hosting/run_settings.h"
 #include "hosting/setting_choice.h"
 #include "platform/portable/web/web_front_end.h"
 #include "web/host/presets_json.h"
@@ -104,8 +104,9 @@ EMSCRIPTEN_KEEPALIVE int ondamere_run(const std::uint8_t* pixels, int width, int
     hosting::Image source;
     source.allocate(width, height, channels);
     std::copy(pixels, pixels + source.pixels.size(), source.pixels.begin());
-    hosting::LastUsedGuard lastUsed;
-    if (record) lastUsed.install(ConstRecord(record, kRecordSize));
+    std::optional<hosting::RecordBytes> chosen;
+    if (record) std::copy(record, record + kRecordSize, chosen.emplace().begin());
+    hosting::RunSettings run(chosen);
     hosting::FilterJob job;
     job.source = &source;
     job.askParameters = dialog != 0;
@@ -121,8 +122,8 @@ EMSCRIPTEN_KEEPALIVE int ondamere_run(const std::uint8_t* pixels, int width, int
       lastError() = hosting::describeResult(outcome.result);
       return outcome.result;
     }
+    run.commit();
     lastResult() = std::move(outcome.image);
-    lastUsed.keep();
     return 0;
   } catch (const std::exception& e) {
     webFrontEnd().present();
