@@ -1,5 +1,5 @@
 // The preview window: the reduction, the display conversion, what its paint shows.
-#include "engine/preview_window.h"
+#include "ui/controls/preview_window.h"
 
 #include <gtest/gtest.h>
 

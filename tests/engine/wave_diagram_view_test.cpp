@@ -1,10 +1,10 @@
 // The waveform diagrams on the dialog: drawn after each prepared pass when their shaping values
 // changed, kept in images of their own and copied on every paint.
-#include "engine/wave_diagram_view.h"
+#include "ui/controls/wave_diagram_view.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/preview_window.h"
+#include "ui/controls/preview_window.h"
 #include "preview_harness.h"
 
 namespace ondamere {

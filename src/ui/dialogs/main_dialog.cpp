@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/render_engine.h"
-#include "engine/wave_diagram_view.h"
+#include "ui/controls/wave_diagram_view.h"
 #include "host/entry_state.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"

@@ -1,6 +1,6 @@
 #include "ui/dialogs/main_ui.h"
 
-#include "engine/preview_window.h"
+#include "ui/controls/preview_window.h"
 #include "platform/system_controls.h"
 #include "platform/window.h"
 #include "presets/preset_library.h"

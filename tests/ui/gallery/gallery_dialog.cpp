@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "../test_dialog.h"
-#include "engine/wave_diagram_view.h"
+#include "ui/controls/wave_diagram_view.h"
 #include "host/filter_record.h"
 #include "hosting/colour_service.h"
 #include "platform/graphics.h"

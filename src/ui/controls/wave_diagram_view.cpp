@@ -1,4 +1,4 @@
-#include "engine/wave_diagram_view.h"
+#include "ui/controls/wave_diagram_view.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "engine/preview_window.h"
+#include "ui/controls/preview_window.h"
 
 #include <algorithm>
 #include <cstdio>
