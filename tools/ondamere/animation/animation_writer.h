@@ -44,7 +44,7 @@ struct AnimationPlan {
 };
 
 // A video's quality without --quality: clean water at a few hundred kilobytes a second.
-constexpr int kDefaultVideoQuality = 65;
+constexpr int kDefaultVideoQuality = 70;
 
 enum class AnimationFormat { FrameFolder, WebP, Apng, Gif, Mp4, WebM };
 

@@ -50,7 +50,7 @@ constexpr const char* kHelpEnd =
     "  --loop                 play the frames forward, then back, so that the loop has no jump\n"
     "  --format webp|png|gif|mp4|webm  the output format, instead of OUT's extension\n"
     "  --quality N            WebP: lossy at this quality, 0 to 100 (default: lossless); video: its\n"
-    "                         constant quality, 0 to 100 (default 65)\n"
+    "                         constant quality, 0 to 100 (default 70)\n"
     "  -h, --help             show this help and exit\n";
 
 struct AnimateOptions {

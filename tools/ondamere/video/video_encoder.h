@@ -15,7 +15,7 @@ struct VideoSettings {
   int width = 0;        // the video's size: the frames' top left, padded to even sizes
   int height = 0;
   int fps = 25;
-  int quality = 65;     // 0 to 100, onto the encoder's constant quality
+  int quality = 70;     // 0 to 100, onto the encoder's constant quality
   int threads = 1;
 };
 

@@ -171,9 +171,10 @@ class LibavEncoder : public VideoEncoder {
     av_dict_set_int(&options, "crf", constantQuality(codec_, settings_.quality), 0);
     if (h264) {
       // Fast, and without a lookahead or reordering (slices on the threads instead of frames):
-      // the encoder then holds few frames, at some 10 % more bytes than its defaults.
+      // the encoder then holds few frames, at some 10 % more bytes than its defaults. Tuned for
+      // fidelity: water has no faces or film grain for its visual tuning to favour.
       av_dict_set(&options, "preset", "veryfast", 0);
-      av_dict_set(&options, "tune", "zerolatency", 0);
+      av_dict_set(&options, "tune", "psnr,zerolatency", 0);
     } else {
       av_dict_set(&options, "deadline", "good", 0);
       av_dict_set(&options, "cpu-used", "5", 0);
