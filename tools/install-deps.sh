@@ -5,8 +5,8 @@ set -euo pipefail
 what=${1:-build}
 build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
        libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
-       libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core libsdl2-dev
-       clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp)
+       libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core libsdl2-dev libx11-dev
+       clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils)
 bench=(gegl gmic imagemagick graphicsmagick time)
 windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386 xvfb xauth libfreetype-dev fonts-dejavu-core)
 case $what in

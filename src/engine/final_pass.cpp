@@ -28,9 +28,10 @@
 namespace ondamere {
 namespace {
 
+using host::kResultCancelled;
+
 constexpr std::int32_t kCheckpoint = 31;  // rows 31, 63, 95, ...
 constexpr std::int32_t kMinBandRows = 24;
-constexpr std::int16_t kAborted = -128;
 
 bool isCheckpoint(std::int32_t row) { return (row & kCheckpoint) == kCheckpoint; }
 
@@ -50,7 +51,7 @@ std::int16_t shadeSequentially(model::RippleModel& m, model::PassFrame& f, const
       continue;
     }
     for (; f.col < f.width; ++f.col, f.u = f.u + f.stepU) {
-      if (hostAborts(host, f.row, f.height)) return kAborted;
+      if (hostAborts(host, f.row, f.height)) return kResultCancelled;
       model::shadePixel(m, f);
     }
   }
@@ -114,14 +115,14 @@ class ParallelShading {
       for (std::int32_t col = 0; col < frame_.width; ++col) {
         if (hostAborts(host, row, frame_.height)) {
           stop_ = true;
-          result = kAborted;
+          result = kResultCancelled;
           abortedAt_ = {row, col};
           break;
         }
       }
     }
     for (std::thread& w : workers) w.join();
-    if (result == kAborted) restoreAfter(abortedAt_.row, abortedAt_.col);
+    if (result == kResultCancelled) restoreAfter(abortedAt_.row, abortedAt_.col);
     return result;
   }
 
@@ -280,7 +281,7 @@ std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const Host
   for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
     if (isCheckpoint(f.row) && hostAborts(host, f.row, f.height)) {
       model::releaseRowCaches(m);
-      return kAborted;
+      return kResultCancelled;
     }
     model::beginRow(m, f);
   }

@@ -16,9 +16,7 @@ namespace ondamere {
 namespace {
 
 constexpr std::int32_t kPreviewCheckpoint = 15;  // rows 15, 31, 47, ...
-constexpr std::uintptr_t kProgressTimer = 1000;
 constexpr std::uint32_t kProgressTimerPeriod = 50;
-constexpr std::uint32_t kCommandMessage = 0x500;
 
 bool isCheckpoint(std::int32_t row, std::int32_t every) { return (row & every) == every; }
 
@@ -42,7 +40,7 @@ std::int16_t RenderEngine::renderPass() {
   // A popup's loop inside a pass may dispatch a render: the running pass restarts instead.
   if (passRunning_) {
     restartRequested_ = true;
-    return kResultOk;
+    return host::kResultOk;
   }
   passRunning_ = true;
   struct Running {
@@ -50,13 +48,13 @@ std::int16_t RenderEngine::renderPass() {
     ~Running() { flag = false; }
   } running{passRunning_};
   if (PreviewBuffers* preview = library->preview) {
-    if (preview->suspended) return kResultOk;
+    if (preview->suspended) return host::kResultOk;
     const std::int16_t result = previewPass();
     preview->rendering = false;
     return result;
   }
   if (library->host && !library->ui) return finalPass();  // never while the dialog is open
-  return kResultOk;
+  return host::kResultOk;
 }
 
 std::int16_t RenderEngine::previewPass() {
@@ -71,7 +69,7 @@ std::int16_t RenderEngine::previewPass() {
                      library->revisionByte);
     if (sameSetting(library->block, lastRendered)) {
       state_.restoringHistory = false;
-      return kResultOk;
+      return host::kResultOk;
     }
     preview.renderStart = platform::tickCount();
 
@@ -85,7 +83,7 @@ std::int16_t RenderEngine::previewPass() {
     f.maskRowBytes = preview.displayWidth;
     f.stepV = 1.0 / f.height;
     f.stepU = 1.0 / f.width;
-    if (model::prepareModel(m, f) != 0) return kResultOutOfMemory;
+    if (model::prepareModel(m, f) != 0) return host::kResultOutOfMemory;
     if (library->ui && library->waveDiagrams) library->waveDiagrams->drawWaveDiagrams(m.setup.waves);
     const std::int32_t progressSteps = preview.imageHeight / 8;
     preview.rendering = true;
@@ -124,6 +122,7 @@ std::int16_t RenderEngine::previewPass() {
     dialog = library->ui;
     if (library->progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
     if (preview.sourceLoaded && !preview.forceRender && dialog) dialog->repaintPreview(preview);
+    platform::passCompleted();
     lastRendered = library->block;
     if (!state_.restoringHistory) {
       if (++historyPos >= kHistorySlots) historyPos = kHistoryReuseFrom;
@@ -131,7 +130,7 @@ std::int16_t RenderEngine::previewPass() {
       history[historyPos] = lastRendered;
     }
     state_.restoringHistory = false;
-    return kResultOk;
+    return host::kResultOk;
   }
 }
 

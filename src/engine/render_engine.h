@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "host/host_types.h"
 #include "model/pixel_shading.h"
 #include "presets/settings_block.h"
 
@@ -16,11 +17,6 @@ class PresetLibrary;
 
 inline constexpr int kHistorySlots = 200;
 inline constexpr int kHistoryReuseFrom = 50;  // slots 1 to 49 keep the first settings of a run
-
-// Results towards the host.
-inline constexpr std::int16_t kResultOk = 0;
-inline constexpr std::int16_t kResultOutOfMemory = -108;
-inline constexpr std::int16_t kResultAborted = -128;
 
 // The model's module-wide state and the engine's own: they outlive every engine.
 struct EngineModuleState {

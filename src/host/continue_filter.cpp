@@ -6,6 +6,7 @@
 #include "host/preview_scale.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 #include "presets/preset_library.h"
 #include "presets/random_source.h"
 #include "presets/registry_access.h"
@@ -13,10 +14,9 @@
 namespace ondamere::host {
 namespace {
 
-// The host's window as the platform's windows are named (the Windows backend's Window is the HWND).
 platform::Window* hostWindow(const FilterRecord& record) {
   PlatformData* platform = record.platformData;
-  return platform ? reinterpret_cast<platform::Window*>(platform->hwnd) : nullptr;
+  return platform ? platform::hostWindow(platform->hwnd) : nullptr;
 }
 
 void runDialog(PresetLibrary& library, EntryState& state, MainDialog dialog, platform::Window* owner) {

@@ -86,7 +86,7 @@ void PresetLibrary::destroy() {
   block.bytes[5] = revisionByte;
   const std::uint32_t checksum = recordChecksum(std::span(block.bytes).first(recordBytes()));
   for (std::size_t i = 0; i < 4; ++i) block.bytes[i] = static_cast<std::uint8_t>(checksum >> (8 * i));
-  if (!registryKey.empty()) registryWrite(kLastUsed, registryKey, std::span(block.bytes).first(recordBytes()), false);
+  if (!registryKey.empty()) saveLastUsed(registryKey, std::span(block.bytes).first(recordBytes()));
 }
 
 // Takes a valid record as the current setting and shows it. The engine's own ParameterSet is

@@ -17,7 +17,7 @@
 #include "host/entry_state.h"
 #include "platform/headless_session.h"
 #include "platform/message_box.h"
-#include "platform/portable/dialog_failure.h"
+#include "platform/window.h"
 #include "platform/resources.h"
 #include "platform/settings_store.h"
 #include "presets/preset_library.h"
@@ -148,7 +148,7 @@ TEST_F(HostCall, TheDialogRunsOnceAfterParametersWithTheRunsObjects) {
   EXPECT_EQ(DialogScript::previewScale, 1.0f);
   EXPECT_EQ(DialogScript::channelCount, 3);
   EXPECT_EQ(DialogScript::presetIndexBase, 6);
-  EXPECT_EQ(DialogScript::owner, reinterpret_cast<platform::Window*>(std::intptr_t{0x1234}));
+  EXPECT_EQ(DialogScript::owner, platform::hostWindow(0x1234));
   EXPECT_EQ(entryState().showDialog, 0);
   EXPECT_TRUE(rectanglesEmpty());
   EXPECT_TRUE(lastUsedStored()) << "an OK dialog renders and saves";
@@ -195,7 +195,7 @@ TEST_F(HostCall, ACancelledOrFailedContinueWritesNothing) {
     if (c.boxE) {
       EXPECT_EQ(boxes[0].text, "E");
       EXPECT_EQ(boxes[0].caption, "");
-      EXPECT_EQ(boxes[0].owner, reinterpret_cast<platform::Window*>(std::intptr_t{0x1234}));
+      EXPECT_EQ(boxes[0].owner, platform::hostWindow(0x1234));
     }
   }
 }
@@ -259,11 +259,10 @@ TEST_F(HostCall, APresetNameDialogThatCannotRunSavesAndDeletesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int saves = 0;
-    platform::setDialogBoxFailure([&](std::string_view name) { return name == "SAVE" && ++saves >= c.failingSave; });
     Headless headless(c.steps + "key escape\n");
+    headless->refusesDialog = [&](std::string_view name) { return name == "SAVE" && ++saves >= c.failingSave; };
     ASSERT_EQ(call(Selector::Parameters), kResultOk);
     EXPECT_EQ(call(Selector::Continue, runMainDialog), kResultCancelled);
-    platform::setDialogBoxFailure({});
     EXPECT_TRUE(headless->finished());
     EXPECT_EQ(saves, c.failingSave);
     EXPECT_TRUE(headless->messageBoxes().empty()) << headless->messageBoxes()[0].text;

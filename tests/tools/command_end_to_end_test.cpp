@@ -207,5 +207,30 @@ TEST_F(Command, EverySubcommandHasHelp) {
   EXPECT_EQ(run({}).code, 2);
 }
 
+// Each help names the environment variables its command (and the module it loads) reads.
+TEST_F(Command, EveryHelpListsTheEnvironmentItReads) {
+  const std::vector<std::string> settings{"ONDAMERE_SETTINGS", "XDG_CONFIG_HOME"}, filter{"ONDAMERE_THREADS"},
+      dialog{"DISPLAY", "ONDAMERE_SCALE", "ONDAMERE_SCRIPT", "ONDAMERE_SHOT_DIR", "ONDAMERE_TRANSCRIPT",
+             "ONDAMERE_SCREEN", "ONDAMERE_FONT_FILE"};
+  auto expectNamed = [](const Outcome& r, const std::vector<std::string>& names, bool named, const char* command) {
+    const std::string environment = r.out.substr(std::min(r.out.find("\nEnvironment"), r.out.size()));
+    for (const std::string& name : names)
+      EXPECT_EQ(environment.find(name) != std::string::npos, named) << command << ": " << name << "\n" << r.out;
+  };
+  struct Case {
+    const char* command;
+    bool filters, dialogs;
+  };
+  for (const Case& c : {Case{"", true, true}, Case{"apply", true, false}, Case{"animate", true, false},
+                        Case{"edit", true, true}, Case{"presets", false, false}}) {
+    const Outcome r = *c.command ? run({c.command, "--help"}) : run({"--help"});
+    ASSERT_EQ(r.code, 0) << c.command;
+    expectNamed(r, settings, true, c.command);
+    expectNamed(r, filter, c.filters, c.command);
+    expectNamed(r, dialog, c.dialogs, c.command);
+  }
+  EXPECT_NE(run({"edit", "--help"}).out.find("Without a display and without --script"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace ondamere::cli

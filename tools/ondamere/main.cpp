@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/environment_help.h"
 #include "commands/exit_status.h"
 #include "hosting/hosting_error.h"
 
@@ -45,6 +46,7 @@ ExitCode run(int argc, char** argv) {
   words.erase(words.begin());
   if (command == "-h" || command == "--help" || command == "help") {
     std::fputs(kUsage, stdout);
+    printEnvironmentHelp("");
     return ExitCode::Ok;
   }
   if (command == "apply") return applyCommand(std::move(words));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/portable/edit_text.h"
 #include "platform/portable/system_control_factory.h"
 #include "platform/system_controls.h"
 
@@ -77,8 +78,12 @@ class ComboBox : public SystemControl {
     switch (message) {
       case kSetText:
       case kSetFocus:
+        // The text shown anew is selected while the box has the focus, so typing replaces it.
+        if (focusWindow() == self) edit_.selectAll(self->text);
+        else edit_.deselect();
         return 0;
       case kKillFocus:
+        edit_.deselect();
         close();
         return 0;
       case msg::leftButtonDown:
@@ -110,11 +115,7 @@ class ComboBox : public SystemControl {
         return key(self, wParam);
       case msg::character:
         if (!editable_) return 0;
-        if (wParam >= 32 && wParam != 127 && wParam < 256 && self->text.size() < kMaxText) {
-          self->text += char(wParam);
-          selection_ = -1;
-          noteScreenChanged();
-        }
+        if (edit_.character(self->text, wParam)) selection_ = -1;
         return 1;
       default:
         return 0;
@@ -132,12 +133,8 @@ class ComboBox : public SystemControl {
       fillRect(view, textBox, kHighlight);
       ink = kWhite;
     }
-    drawControlText(view, textBox, textBox.left + 2, box.top + 4, self->text, ink);
-    if (focused && editable_) {
-      Canvas probe;
-      const std::int32_t caret = textBox.left + 2 + textExtent(&probe, self->text).width;
-      if (caret < textBox.right) fillRect(view, {caret, box.top + 4, caret + 1, box.top + 17}, kInk);
-    }
+    if (editable_) edit_.draw(view, textBox, textBox.left + 2, box.top + 4, self->text, focused);
+    else drawControlText(view, textBox, textBox.left + 2, box.top + 4, self->text, ink);
     // The drop-down arrow: a small dark triangle.
     const std::int32_t cx = box.right - kArrowWidth / 2 - 1, cy = box.top + 9;
     for (std::int32_t row = 0; row < 4; ++row)
@@ -167,6 +164,7 @@ class ComboBox : public SystemControl {
 
  private:
   bool editable_;
+  EditText edit_{kMaxText};
   std::vector<std::string> items_;
   std::int32_t selection_ = -1;
   std::int32_t first_ = 0;  // first row shown in the open list
@@ -234,13 +232,10 @@ class ComboBox : public SystemControl {
       }
       return 1;
     }
-    if (editable_ && k == key::backspace) {
-      if (!self->text.empty()) self->text.pop_back();
-      selection_ = -1;
-      noteScreenChanged();
-      return 1;
-    }
-    return editable_ && k != key::f1 && k != key::tab ? 1 : 0;
+    if (!editable_) return 0;
+    bool consumed = false;
+    if (edit_.key(self->text, k, keyHeld(key::control), consumed)) selection_ = -1;
+    return consumed ? 1 : 0;
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "commands/environment_help.h"
 #include "pictures/colour.h"
 
 namespace ondamere::cli {
@@ -85,6 +86,7 @@ bool parseFilterCommand(std::vector<std::string> words, std::string_view subcomm
       std::fputs(helpStart, stdout);
       std::fputs(kFilterOptionsHelp, stdout);
       std::fputs(helpEnd, stdout);
+      printEnvironmentHelp(subcommand);
       return false;
     }
     if (!takeFilterOption(args, options, subcommand) && !own(args))

@@ -4,6 +4,7 @@
 #include "commands/arguments.h"
 #include "system/atomic_file.h"
 #include "commands/commands.h"
+#include "commands/environment_help.h"
 #include "hosting/preset_catalogue.h"
 #include "hosting/setting_choice.h"
 #include "platform/settings_store.h"
@@ -89,6 +90,7 @@ ExitCode presetsCommand(std::vector<std::string> words) {
     if (args.takePositional(positional)) continue;
     if (args.help()) {
       std::fputs(kHelp, stdout);
+      printEnvironmentHelp("presets");
       return ExitCode::Ok;
     }
     usageError("unknown option " + args.peek(), "presets");
