@@ -130,18 +130,21 @@ inline constexpr std::array<ControlRow, kMainControlCount> kMainControls{{
 
 
 namespace rows {
-// Whether the row's class and shape is the control its parameter's table entry names.
+// Whether the row's class, shape and range are the control its parameter's table entry names.
 constexpr bool fits(const ControlRow& row, const ParamInfo& p) {
   const bool pad = row.width >= 10 && row.height >= 10;
+  const bool slider = row.kind == RowClass::Slider && ((row.flags & 0x01) != 0) == p.centred;
+  const bool strip = row.kind == RowClass::StripSelector &&
+                     (row.maximumArgument < 0 ? -row.maximumArgument : row.maximumArgument) == p.largest;
   switch (p.control) {
-    case ControlKind::VerticalSlider: return row.kind == RowClass::Slider && row.width == 0 && row.height > 0;
+    case ControlKind::VerticalSlider: return slider && row.width == 0 && row.height == p.largest;
     case ControlKind::HorizontalSlider:
-      return row.kind == RowClass::Slider && row.height == 0 && row.width > 0 && !(row.flags & 0x80);
-    case ControlKind::Pad: return row.kind == RowClass::Slider && pad;
-    case ControlKind::TwoKnobSlider: return row.kind == RowClass::Slider && row.height == 0 && (row.flags & 0x80);
+      return slider && row.height == 0 && row.width == p.largest && !(row.flags & 0x80);
+    case ControlKind::Pad: return slider && pad && row.width == p.largest && row.height == p.largest;
+    case ControlKind::TwoKnobSlider: return slider && row.height == 0 && row.width == p.largest && (row.flags & 0x80);
     case ControlKind::ColourSelector: return row.kind == RowClass::ColourSelector;
-    case ControlKind::ShapeSelector: return row.kind == RowClass::StripSelector && row.image == kShapeIcons;
-    case ControlKind::Toggle: return row.kind == RowClass::StripSelector && row.image != kShapeIcons;
+    case ControlKind::ShapeSelector: return strip && row.image == kShapeIcons;
+    case ControlKind::Toggle: return strip && row.image != kShapeIcons;
   }
   return false;
 }
@@ -159,6 +162,6 @@ constexpr bool parameterRowsMatch() {
 }
 }  // namespace rows
 static_assert(rows::parameterRowsMatch(),
-              "rows 0 to 30 must be the parameters' controls in parameter order, with their status texts");
+              "rows 0 to 30 must be the parameters' controls in parameter order, with their status texts and ranges");
 
 }  // namespace ondamere

@@ -63,7 +63,7 @@ void repaint(Window* window) { platform::sendMessage(window, platform::msg::pain
 
 // The transparency mask check box is shown only in colour mode 3 (transparent).
 void showMaskSelector() {
-  const bool transparent = ((row(backgroundColor).getValue() >> 24) & 3) == 3;
+  const bool transparent = subFieldOf(std::uint32_t(row(backgroundColor).getValue()), kColourMode) == 3;
   setEnabled(row(transparencyMask), transparent);
   repaintControl(row(transparencyMask));
 }
