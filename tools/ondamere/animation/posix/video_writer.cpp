@@ -25,7 +25,7 @@ OpenVideoEncoder loadVideoModule(const std::string& path) {
   static OpenVideoEncoder open = nullptr;
   if (open) return open;
   std::string looked;
-  for (const std::string& plugin : hosting::pluginSearchPaths()) {
+  for (const std::string& plugin : hosting::pluginSearchPaths(ONDAMERE_PLUGIN_INSTALL_DIR)) {
     const std::string candidate = (std::filesystem::path(plugin).parent_path() / kVideoModule).string();
     looked += (looked.empty() ? "" : ", ") + candidate;
     struct stat info {};
