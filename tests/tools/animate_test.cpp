@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <webp/demux.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "animation/frame_settings.h"
 #include "host/engine_reference.h"
 #include "tools/command_runner.h"
+#include "tools/webp_animation.h"
 
 extern char** environ;
 
@@ -102,35 +102,12 @@ Frames gifFrames(const std::string& file) {
 
 // The canvas of each frame: RGB, or RGBA with `alpha`.
 Frames webpFrames(const std::string& file, bool alpha = false) {
-  const std::string bytes = [&] {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
-  WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-  WebPAnimDecoderOptions options;
-  WebPAnimDecoderOptionsInit(&options);
-  options.color_mode = MODE_RGBA;
-  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-  EXPECT_NE(decoder, nullptr);
-  if (!decoder) return {};
-  WebPAnimInfo info;
-  WebPAnimDecoderGetInfo(decoder, &info);
   Frames frames;
-  while (WebPAnimDecoderHasMoreFrames(decoder)) {
-    std::uint8_t* canvas = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder, &canvas, &timestamp)) break;
-    const std::size_t pixels = static_cast<std::size_t>(info.canvas_width) * info.canvas_height;
-    frames.push_back(alpha ? std::vector<std::uint8_t>(canvas, canvas + 4 * pixels) : rgbOf(canvas, pixels));
-  }
-  WebPAnimDecoderDelete(decoder);
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  for (std::vector<std::uint8_t>& canvas : test::decodeWebpAnimation(bytes).canvases)
+    frames.push_back(alpha ? std::move(canvas) : rgbOf(canvas.data(), canvas.size() / 4));
   return frames;
-}
-
-ParameterSet parametersOf(const Record64& record) {
-  ParameterSet p{};
-  unpackRecord(ConstRecord(record), p);
-  return p;
 }
 
 TEST_F(Command, EveryFormatHoldsWhatTheFilterRendersForEachFrame) {

@@ -123,12 +123,6 @@ std::vector<std::uint8_t> rgbOf(YuvPlanes yuv) {
   return rgb;
 }
 
-ParameterSet parametersOf(const Record64& record) {
-  ParameterSet p{};
-  unpackRecord(ConstRecord(record), p);
-  return p;
-}
-
 Image imageOf(const test::Picture& p, std::vector<std::uint8_t> pixels) { return {p.width, p.height, p.channels, std::move(pixels)}; }
 
 // A piece of the sample photograph: what the videos are for. With alpha, transparency rising to
