@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/band_shading.h"
 #include "engine/dialog_side.h"
 #include "engine/final_pass.h"
 #include "engine/preview_buffers.h"
@@ -27,7 +28,7 @@ EngineModuleState& engineModuleState() {
   return state;
 }
 
-RenderEngine::RenderEngine(FilterRun& filterRun, EngineModuleState& state) : run(filterRun), state_(state) {
+RenderEngine::RenderEngine(FilterRun& filterRun, EngineModuleState& state) : run(filterRun), state_(state), threads_(passThreads()) {
   run.engine = this;
   std::memset(lastRendered.bytes.data(), 0xFF, kRecordSize);  // the first preview pass never matches
   frame.params.fill(0);
@@ -89,8 +90,8 @@ std::int16_t RenderEngine::previewPass() {
     preview.rendering = true;
 
     // At a checkpoint row: the bar advances and one pending mouse message is offered to the controls.
-    auto interrupted = [&](bool advance) {
-      if (!isCheckpoint(f.row, kPreviewCheckpoint)) return false;
+    auto interrupted = [&](std::int32_t row, bool advance) {
+      if (!isCheckpoint(row, kPreviewCheckpoint)) return false;
       if (advance && run.progress) run.progress->progress(progressSteps);
       platform::passCheckpoint();
       const bool input = pollInput();
@@ -99,16 +100,11 @@ std::int16_t RenderEngine::previewPass() {
 
     bool restart = false;
     for (f.row = 0, f.v = 0.0; f.row < f.height && !restart; ++f.row, f.v = f.v + f.stepV) {
-      if ((restart = interrupted(true))) break;
+      if ((restart = interrupted(f.row, true))) break;
       model::beginRow(m, f);
     }
-    for (f.row = 0, f.v = 0.0; f.row < f.height && !restart; ++f.row, f.v = f.v + f.stepV) {
-      if ((restart = interrupted(true))) break;
-      f.col = 0;
-      f.u = 0.0;
-      model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
-    }
-    for (f.row = 0; f.row < f.height && !restart; ++f.row) restart = interrupted(false);
+    if (!restart) restart = shadingSweep([&](std::int32_t row) { return interrupted(row, true); });
+    for (f.row = 0; f.row < f.height && !restart; ++f.row) restart = interrupted(f.row, false);
     if (restart) {
       model::releaseRowCaches(m);
       // The output now holds rows of an abandoned pass: the next pass must render, whatever it is.
@@ -132,6 +128,32 @@ std::int16_t RenderEngine::previewPass() {
     state_.restoringHistory = false;
     return host::kResultOk;
   }
+}
+
+// The shading sweep of a preview pass; true when `interrupted`, called at every row in row order
+// once the rows above it are shaded, asks for a restart. On bands, the other rows go on meanwhile
+// and a restart stops every band at its next row.
+template <typename Interrupted>
+bool RenderEngine::shadingSweep(const Interrupted& interrupted) {
+  model::RippleModel& m = state_.model;
+  model::PassFrame& f = frame;
+  BandShading bands(m, f, threads_);
+  if (bands.worthIt() && bands.prepare()) {
+    bands.start();
+    for (std::int32_t row = kPreviewCheckpoint; row < f.height; row += kPreviewCheckpoint + 1) {
+      bands.waitForRows(row);
+      if (interrupted(row)) return true;  // the bands stop as `bands` goes
+    }
+    bands.finish();
+    return false;
+  }
+  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
+    if (interrupted(f.row)) return true;
+    f.col = 0;
+    f.u = 0.0;
+    model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
+  }
+  return false;
 }
 
 // At most one mouse message for the dialog itself is taken and offered to the controls; a message
@@ -168,7 +190,7 @@ std::int16_t RenderEngine::finalPass() {
   f.maskRowBytes = h.maskRowBytes;
   f.stepV = 1.0 / f.height;
   f.stepU = 1.0 / f.width;
-  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, finalPassThreads());
+  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, threads_);
 }
 
 void RenderEngine::restoreHistorySlot() {

@@ -5,9 +5,11 @@
 
 #include "hosting/hosting_error.h"
 #include "platform/resources.h"
+#include "platform/settings_store.h"
 #include "presets/preset_library.h"
 #include "presets/preset_names.h"
 #include "presets/registry_access.h"
+#include "presets/user_preset_rules.h"
 
 namespace ondamere::hosting {
 bool sameName(std::string_view a, std::string_view b) {
@@ -17,6 +19,11 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 std::vector<CatalogueEntry> presetCatalogue() {
+  // The box stops quietly at a store it cannot read; the command says so.
+  std::array<std::uint8_t, 1> probe{};
+  if (const int status = platform::querySetting(kRegistryKey, kLastUsed, probe);
+      status == platform::kSettingsAccessDenied)
+    throw HostingError(HostingFailure::Setting, "cannot read the settings store: " + platform::describeSettingsFailure(status));
   PresetBoxListing listing = presetBoxEntries(kRegistryKey);
   std::vector<CatalogueEntry> catalogue;
   // The last entry opens the preset-name dialog; it is no preset.
@@ -51,6 +58,17 @@ CatalogueEntry findPreset(std::string_view name) {
     if (sameName(entry.shown, name)) return entry;
   for (const CatalogueEntry& entry : catalogue)
     if (sameName(entry.name, name)) return entry;
+  // A value the box leaves out (a store with more than it lists) is still found by its name.
+  CatalogueEntry stored;
+  stored.name = std::string(name);
+  cleanPresetName(stored.name);
+  stored.shown = stored.name;
+  if (registryAccess(kRegistryKey, stored.name, stored.record, 0) == 0) {
+    stored.valid = isValidRecord(ConstRecord(stored.record));
+    return stored;
+  }
+  if (const std::string problem = presetNameProblem(name, true); !problem.empty())
+    throw HostingError(HostingFailure::Setting, "no preset is named so: the name has " + problem);
   throw HostingError(HostingFailure::Setting, "no preset is named '" + std::string(name) + "' (`ondamere presets` lists them)");
 }
 

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "hosting/hosting_error.h"
 #include "presets/parameter_set.h"
@@ -75,13 +75,22 @@ std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text
   return changes;
 }
 
+// Only a regular file is opened (a FIFO or device could block or never end), and at most one
+// byte more than a record is read.
 RecordBytes readRecordFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!error && status.type() != std::filesystem::file_type::regular)
+    settingError("cannot read " + path + ": not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) settingError("cannot read " + path + ": " + std::strerror(errno));
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::array<char, kRecordSize + 1> bytes{};
+  in.read(bytes.data(), bytes.size());
   if (in.bad()) settingError("cannot read " + path);
-  if (bytes.size() != kRecordSize)
-    settingError(path + ": a preset record has 64 bytes, this file " + std::to_string(bytes.size()));
+  const auto size = static_cast<std::size_t>(in.gcount());
+  if (size != kRecordSize)
+    settingError(path + ": a preset record has 64 bytes, this file " +
+                 (size > kRecordSize ? std::string("more") : std::to_string(size)));
   RecordBytes record{};
   std::memcpy(record.data(), bytes.data(), kRecordSize);
   if (!isValidRecord(ConstRecord(record)))

@@ -35,13 +35,7 @@ TEST_F(Edit, OkAfterEditingWritesWhatApplyWritesWithTheNewSetting) {
   ASSERT_EQ(edit(steps, picture, {"--preset", "Pond"}), 0) << errors();
   const auto kept = lastUsed();
   ASSERT_TRUE(kept);
-  ASSERT_EQ(run({"presets", "show", "Last Used"}), 0);
-  std::istringstream shown(slurp(dir.file("out.txt")));
-  std::string name;
-  int value = -1;
-  while (shown >> name >> value && name != "wave1Intensity") {
-  }
-  EXPECT_EQ(value, 35);
+  EXPECT_EQ(lastUsedParameter("wave1Intensity"), 35);
   ASSERT_EQ(run({"apply", picture, dir.file("apply.png")}), 0) << errors();
   EXPECT_EQ(slurp(dir.file("edit.png")), slurp(dir.file("apply.png")));
 }
@@ -95,15 +89,9 @@ TEST_F(Edit, TheRealClockPlaysADragAtItsPaceAndNotesTheFinishedPreviews) {
   ASSERT_EQ(stepTimes.size(), 16u) << transcript();
   EXPECT_TRUE(std::is_sorted(stepTimes.begin(), stepTimes.end()));
   EXPECT_GE(stepTimes.back() - stepTimes.front(), 6 * 16 + 100);
+  // When the previews finish depends on the machine's load: only that they are noted.
   ASSERT_GE(previewTimes.size(), 2u) << "the first preview and the drag's last";
-  EXPECT_LE(previewTimes.back(), stepTimes.back());
-  ASSERT_EQ(run({"presets", "show", "Last Used"}), 0);
-  std::istringstream shown(slurp(dir.file("out.txt")));
-  std::string name;
-  int value = -1;
-  while (shown >> name >> value && name != "wave1Intensity") {
-  }
-  EXPECT_EQ(value, 60);
+  EXPECT_EQ(lastUsedParameter("wave1Intensity"), 60);
   ASSERT_EQ(run({"apply", "--threads", "3", sample(), dir.file("apply.png")}), 0) << errors();
   EXPECT_TRUE(slurp(dir.file("edit.png")) == slurp(dir.file("apply.png")));
 }

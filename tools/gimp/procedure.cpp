@@ -63,7 +63,7 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   if (!pixels.any()) return {};  // the selection lies beside the layer
   const hosting::SettingRequest request = chooseSetting(call);
   hosting::RunSettings run(request.any() ? std::optional(hosting::resolveSetting(request)) : std::nullopt);
-  hosting::PluginModule module(hosting::findModule(""));
+  hosting::PluginModule module(hosting::findModule(ONDAMERE_GIMP_MODULE_DIR, ""));
 
   if (call.mode == GIMP_RUN_INTERACTIVE) offerColourSelection();
   hosting::ProgressShare share;

@@ -13,7 +13,7 @@ namespace ondamere::cli {
 namespace {
 
 std::string findPlugin(const std::optional<std::string>& given) {
-  return given ? *given : hosting::findModule("; name it with --plugin PATH");
+  return given ? *given : hosting::findModule(ONDAMERE_PLUGIN_INSTALL_DIR, "; name it with --plugin PATH");
 }
 
 // The plug-in reads its thread count from the environment when it runs.
