@@ -1,6 +1,5 @@
 #include "ui/controls/colour_selector.h"
 
-#include "host/color_picker.h"
 #include "platform/graphics.h"
 #include "engine/filter_run.h"
 #include "ui/dialog_geometry.h"
@@ -31,9 +30,8 @@ std::int32_t ColourSelector::channelCount() const { return surface->run ? surfac
 
 // The host's colour as it is now; black without a host.
 SwatchColour ColourSelector::hostColour(bool foregroundColour) const {
-  const host::FilterRecord* record = surface->run ? surface->run->host : nullptr;
-  if (!record) return {0, 0, 0, 255};
-  const std::uint8_t* c = foregroundColour ? record->foreColor : record->backColor;
+  if (!surface->run || !surface->run->host) return {0, 0, 0, 255};
+  const Rgb c = surface->run->hostColour(foregroundColour);
   return {c[0], c[1], c[2], 255};
 }
 
@@ -113,9 +111,8 @@ std::int32_t ColourSelector::handleMouse(platform::Window*, std::uint32_t messag
 void ColourSelector::choose() {
   std::int32_t r = runPopupPanel(*this, swatch, kPanelSize, *this, -1);
   if (r == picked) {
-    const host::FilterRecord* record = surface->run ? surface->run->host : nullptr;
-    host::Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
-    if (record && host::pickHostColour(*record, rgb)) {
+    Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
+    if (surface->run && surface->run->pickHostColour(rgb)) {
       pickedColour = {rgb[0], rgb[1], rgb[2], 255};
     } else {
       r = -1;  // no picker, or cancelled: the colour stays
