@@ -129,7 +129,7 @@ FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job) {
   Image& result = outcome.image;
 
   HostBlock block{};
-  host::PlatformData platform{0};
+  host::PlatformData platform{job.parentWindow};
   host::FilterRecord& rec = block.record;
   describeImage(rec, job, &platform);
 

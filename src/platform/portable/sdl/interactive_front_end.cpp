@@ -199,9 +199,13 @@ void InteractiveFrontEnd::present(bool force) {
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   if (shownRoot_ != root && root->painted) {
+    // The window maps showing its picture: the server paints the background before we can draw.
     shownRoot_ = root;
+    const bool background = x11::setBackground(window_, argb.data(), view.width, view.height, std::max(scale_, 1));
     SDL_ShowWindow(window_);
     keepOnScreen();
+    SDL_RenderPresent(renderer_);
+    if (background) x11::clearBackground(window_);
   }
   updateCursor();
 }
