@@ -86,9 +86,9 @@ above() {  # the stacking list runs from the bottom up
 }
 above || fail "the dialog fell behind the image window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
 
-# OK (the green button at client (626, 518)) applies: GIMP marks the image changed and "Last Used" is kept.
+# OK (the green button at client (626, 518)) applies, clicked while the image window has the focus:
+# GIMP marks the image changed and "Last Used" is kept.
 geometry "$dialog"
-xdotool windowactivate --sync "$dialog"
 xdotool mousemove $((X + 626)) $((Y + 518)) click 1
 wait_for 30 titled '^\*\[dragonfly\].*GIMP$' || fail "OK did not change the image"
 [ -s "$ONDAMERE_SETTINGS" ] || fail "OK did not keep \"Last Used\""

@@ -62,6 +62,7 @@ std::string latin1(const char* utf8) {
 std::unique_ptr<InteractiveFrontEnd> InteractiveFrontEnd::open() {
   (void)registered;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // a scaled window keeps its pixels square
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that brings the window to the front acts too
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   return std::unique_ptr<InteractiveFrontEnd>(new InteractiveFrontEnd);
 }
