@@ -1,6 +1,7 @@
 #include "ui/controls/colour_selector.h"
 
 #include "host/color_picker.h"
+#include "platform/colour_chooser.h"
 #include "platform/graphics.h"
 #include "presets/preset_library.h"
 #include "ui/dialog_geometry.h"
@@ -113,16 +114,24 @@ std::int32_t ColourSelector::handleMouse(platform::Window*, std::uint32_t messag
 void ColourSelector::choose() {
   std::int32_t r = runPopupPanel(*this, swatch, kPanelSize, *this, -1);
   if (r == picked) {
-    const host::FilterRecord* record = surface->library ? surface->library->host : nullptr;
-    host::Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
-    if (record && host::pickHostColour(*record, rgb)) {
-      pickedColour = {rgb[0], rgb[1], rgb[2], 255};
-    } else {
-      r = -1;  // no picker, or cancelled: the colour stays
-    }
+    if (const auto rgb = pickColour()) pickedColour = {(*rgb)[0], (*rgb)[1], (*rgb)[2], 255};
+    else r = -1;  // cancelled: the colour stays
   }
   postCommand(*this, command);
   if (applyMode(r)) repaintControl(*this);
+}
+
+// The host's picker; a host without colour services gets the platform's chooser in the dialog.
+std::optional<host::Rgb> ColourSelector::pickColour() {
+  host::Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
+  const host::FilterRecord* record = surface->library ? surface->library->host : nullptr;
+  if (record && record->colorServices) {
+    if (!host::pickHostColour(*record, rgb)) return std::nullopt;
+    return rgb;
+  }
+  const auto chosen = platform::chooseColour({rgb, surface->window});
+  if (!chosen) return std::nullopt;
+  return host::Rgb{(*chosen)[0], (*chosen)[1], (*chosen)[2]};
 }
 
 void ColourSelector::paintPanel(platform::Canvas* dc) {

@@ -13,7 +13,8 @@ cleanup() {
     [ -f "$work/$picture.png" ] && cp "$work/$picture.png" "real-window-$picture.png"
   done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
+  sleep 1
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,18 +44,25 @@ wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
 gimp-2.10 --no-splash --no-fonts --new-instance "$sample" >"$work/gimp.log" 2>&1 &
 pids+=($!)
 titled() { xdotool search --name "$1" | head -1 | grep .; }  # the first window whose title matches
-wait_for 60 titled '^\[dragonfly\].*GIMP$' || fail "GIMP showed no image window"
+wait_for 120 titled '^\[dragonfly\].*GIMP$' || fail "GIMP showed no image window"
 image=$(titled '^\[dragonfly\].*GIMP$')
 sleep 1  # GIMP finishes setting up its docks
 
-"$probe" "Veltmoor Plugins : Ondamere" "$work" 60 >"$work/dialog.id" 2>"$work/probe.log" &
+"$probe" "Veltmoor Plugins : Ondamere" "$work" 100 >"$work/dialog.id" 2>"$work/probe.log" &
 probe_pid=$!
 pids+=($probe_pid)
-xdotool windowactivate --sync "$image"
 # Filters (Alt+R), Distorts (D), into it, then the second item under O: Polar Coordinates, Ondamere.
-for key in alt+r d Right o o Return; do
-  xdotool key "$key"
-  sleep 0.3
+# A busy machine may lose a key to a menu not yet open: then the menus are closed and it is tried again.
+for attempt in 1 2 3; do
+  xdotool windowactivate --sync "$image"
+  sleep 0.5
+  for key in alt+r d Right o o Return; do
+    xdotool key "$key"
+    sleep 0.5
+  done
+  wait_for 20 test -s "$work/dialog.id" && break
+  echo "attempt $attempt: no dialog yet" >&2
+  xdotool key Escape Escape Escape
 done
 wait "$probe_pid" || fail "first frame: $(cat "$work/probe.log")"
 dialog=$(cat "$work/dialog.id")
