@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/band_shading.h"
 #include "engine/dialog_side.h"
 #include "engine/final_pass.h"
 #include "engine/preview_buffers.h"
@@ -16,9 +17,7 @@ namespace ondamere {
 namespace {
 
 constexpr std::int32_t kPreviewCheckpoint = 15;  // rows 15, 31, 47, ...
-constexpr std::uintptr_t kProgressTimer = 1000;
 constexpr std::uint32_t kProgressTimerPeriod = 50;
-constexpr std::uint32_t kCommandMessage = 0x500;
 
 bool isCheckpoint(std::int32_t row, std::int32_t every) { return (row & every) == every; }
 
@@ -29,7 +28,8 @@ EngineModuleState& engineModuleState() {
   return state;
 }
 
-RenderEngine::RenderEngine(PresetLibrary& lib, EngineModuleState& state) : library(&lib), state_(state) {
+RenderEngine::RenderEngine(PresetLibrary& lib, EngineModuleState& state)
+    : library(&lib), state_(state), threads_(passThreads()) {
   library->engine = this;
   std::memset(lastRendered.bytes.data(), 0xFF, kRecordSize);  // the first preview pass never matches
   frame.params.fill(0);
@@ -42,7 +42,7 @@ std::int16_t RenderEngine::renderPass() {
   // A popup's loop inside a pass may dispatch a render: the running pass restarts instead.
   if (passRunning_) {
     restartRequested_ = true;
-    return kResultOk;
+    return host::kResultOk;
   }
   passRunning_ = true;
   struct Running {
@@ -50,13 +50,13 @@ std::int16_t RenderEngine::renderPass() {
     ~Running() { flag = false; }
   } running{passRunning_};
   if (PreviewBuffers* preview = library->preview) {
-    if (preview->suspended) return kResultOk;
+    if (preview->suspended) return host::kResultOk;
     const std::int16_t result = previewPass();
     preview->rendering = false;
     return result;
   }
   if (library->host && !library->ui) return finalPass();  // never while the dialog is open
-  return kResultOk;
+  return host::kResultOk;
 }
 
 std::int16_t RenderEngine::previewPass() {
@@ -71,7 +71,7 @@ std::int16_t RenderEngine::previewPass() {
                      library->revisionByte);
     if (sameSetting(library->block, lastRendered)) {
       state_.restoringHistory = false;
-      return kResultOk;
+      return host::kResultOk;
     }
     preview.renderStart = platform::tickCount();
 
@@ -85,14 +85,14 @@ std::int16_t RenderEngine::previewPass() {
     f.maskRowBytes = preview.displayWidth;
     f.stepV = 1.0 / f.height;
     f.stepU = 1.0 / f.width;
-    if (model::prepareModel(m, f) != 0) return kResultOutOfMemory;
+    if (model::prepareModel(m, f) != 0) return host::kResultOutOfMemory;
     if (library->ui && library->waveDiagrams) library->waveDiagrams->drawWaveDiagrams(m.setup.waves);
     const std::int32_t progressSteps = preview.imageHeight / 8;
     preview.rendering = true;
 
     // At a checkpoint row: the bar advances and one pending mouse message is offered to the controls.
-    auto interrupted = [&](bool advance) {
-      if (!isCheckpoint(f.row, kPreviewCheckpoint)) return false;
+    auto interrupted = [&](std::int32_t row, bool advance) {
+      if (!isCheckpoint(row, kPreviewCheckpoint)) return false;
       if (advance && library->progress) library->progress->progress(progressSteps);
       platform::passCheckpoint();
       const bool input = pollInput();
@@ -101,16 +101,11 @@ std::int16_t RenderEngine::previewPass() {
 
     bool restart = false;
     for (f.row = 0, f.v = 0.0; f.row < f.height && !restart; ++f.row, f.v = f.v + f.stepV) {
-      if ((restart = interrupted(true))) break;
+      if ((restart = interrupted(f.row, true))) break;
       model::beginRow(m, f);
     }
-    for (f.row = 0, f.v = 0.0; f.row < f.height && !restart; ++f.row, f.v = f.v + f.stepV) {
-      if ((restart = interrupted(true))) break;
-      f.col = 0;
-      f.u = 0.0;
-      model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
-    }
-    for (f.row = 0; f.row < f.height && !restart; ++f.row) restart = interrupted(false);
+    if (!restart) restart = shadingSweep([&](std::int32_t row) { return interrupted(row, true); });
+    for (f.row = 0; f.row < f.height && !restart; ++f.row) restart = interrupted(f.row, false);
     if (restart) {
       model::releaseRowCaches(m);
       // The output now holds rows of an abandoned pass: the next pass must render, whatever it is.
@@ -124,6 +119,7 @@ std::int16_t RenderEngine::previewPass() {
     dialog = library->ui;
     if (library->progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
     if (preview.sourceLoaded && !preview.forceRender && dialog) dialog->repaintPreview(preview);
+    platform::passCompleted();
     lastRendered = library->block;
     if (!state_.restoringHistory) {
       if (++historyPos >= kHistorySlots) historyPos = kHistoryReuseFrom;
@@ -131,8 +127,34 @@ std::int16_t RenderEngine::previewPass() {
       history[historyPos] = lastRendered;
     }
     state_.restoringHistory = false;
-    return kResultOk;
+    return host::kResultOk;
   }
+}
+
+// The shading sweep of a preview pass; true when `interrupted`, called at every row in row order
+// once the rows above it are shaded, asks for a restart. On bands, the other rows go on meanwhile
+// and a restart stops every band at its next row.
+template <typename Interrupted>
+bool RenderEngine::shadingSweep(const Interrupted& interrupted) {
+  model::RippleModel& m = state_.model;
+  model::PassFrame& f = frame;
+  BandShading bands(m, f, threads_);
+  if (bands.worthIt() && bands.prepare()) {
+    bands.start();
+    for (std::int32_t row = kPreviewCheckpoint; row < f.height; row += kPreviewCheckpoint + 1) {
+      bands.waitForRows(row);
+      if (interrupted(row)) return true;  // the bands stop as `bands` goes
+    }
+    bands.finish();
+    return false;
+  }
+  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
+    if (interrupted(f.row)) return true;
+    f.col = 0;
+    f.u = 0.0;
+    model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
+  }
+  return false;
 }
 
 // At most one mouse message for the dialog itself is taken and offered to the controls; a message
@@ -169,7 +191,7 @@ std::int16_t RenderEngine::finalPass() {
   f.maskRowBytes = h.maskRowBytes;
   f.stepV = 1.0 / f.height;
   f.stepU = 1.0 / f.width;
-  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, finalPassThreads());
+  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, threads_);
 }
 
 void RenderEngine::restoreHistorySlot() {

@@ -3,10 +3,12 @@
 // with a preview window registered it runs preview passes (interruptible by the dialog's mouse
 // input, skipped when the setting is unchanged, recorded in a 200-slot history); otherwise, with
 // a host parameter block, the final pass over the host's buffers, reporting progress and honouring
-// abort on every 32nd row.
+// abort on every 32nd row. Both shade on every core; the dialog and the host are called only
+// from the thread that called renderPass, in the order of the sequential pass.
 #include <array>
 #include <cstdint>
 
+#include "host/host_types.h"
 #include "model/pixel_shading.h"
 #include "presets/settings_block.h"
 
@@ -16,11 +18,6 @@ class PresetLibrary;
 
 inline constexpr int kHistorySlots = 200;
 inline constexpr int kHistoryReuseFrom = 50;  // slots 1 to 49 keep the first settings of a run
-
-// Results towards the host.
-inline constexpr std::int16_t kResultOk = 0;
-inline constexpr std::int16_t kResultOutOfMemory = -108;
-inline constexpr std::int16_t kResultAborted = -128;
 
 // The model's module-wide state and the engine's own: they outlive every engine.
 struct EngineModuleState {
@@ -40,6 +37,8 @@ class RenderEngine {
   std::int16_t renderPass();
   void undo();
   void redo();
+  // Threads that shade a pass (passThreads() at first); the bytes are the same for every count.
+  void setThreads(int threads) { threads_ = threads; }
 
   ParameterSet& params() { return frame.params; }
 
@@ -52,11 +51,14 @@ class RenderEngine {
 
  private:
   std::int16_t previewPass();
+  template <typename Interrupted>
+  bool shadingSweep(const Interrupted& interrupted);
   std::int16_t finalPass();
   bool pollInput();
   void restoreHistorySlot();
 
   EngineModuleState& state_;
+  int threads_;
   bool passRunning_ = false;
   bool restartRequested_ = false;  // a render was asked for while the pass ran
 };

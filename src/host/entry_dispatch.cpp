@@ -3,6 +3,7 @@
 #include "host/continue_filter.h"
 #include "host/entry_state.h"
 #include "host/filter_record.h"
+#include "host/script_host.h"
 #include "host/start_request.h"
 #include "platform/module.h"
 
@@ -18,9 +19,10 @@ void dispatch(Selector selector, FilterRecord* record, EntryState& state, MainDi
       state.entryResult = record ? requestWholeImage(*record, state.planeCount) : kResultOutOfMemory;
       break;
     case Selector::Continue:
-      if (record)
+      if (record) {
+        const AttachedScriptHost scriptHost(*record);
         continueFilter(*record, state, dialog);
-      else
+      } else
         state.entryResult = kResultOutOfMemory;
       break;
     default:  // about (no box is shown), prepare and finish (no memory is reserved), unknown ones

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/filter_record.h"
+#include "host/own_host.h"
 #include "hosting/colour_service.h"
 #include "platform/colour_chooser.h"
 
@@ -29,7 +30,6 @@ struct HostBlock {
   std::uint8_t zeroTail[512];
 };
 
-constexpr host::OSType kHostSignature = 0x4F4D4448;  // "OMDH"
 constexpr int kMaxContinueCalls = 1 << 16;           // a plug-in that never finishes is stopped
 
 bool isEmpty(const host::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -107,7 +107,8 @@ void describeImage(host::FilterRecord& rec, const FilterJob& job, host::Platform
     rec.backColor[i] = job.background[static_cast<std::size_t>(i)];
     rec.foreColor[i] = job.foreground[static_cast<std::size_t>(i)];
   }
-  rec.hostSig = kHostSignature;
+  rec.hostSig = host::kOwnHostSignature;
+  rec.hostProc = job.hostProc;
   rec.imageMode = 3;  // RGB colour
   rec.imageHRes = rec.imageVRes = 72 << 16;
   rec.wholeSize = rec.imageSize;

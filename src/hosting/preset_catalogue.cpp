@@ -8,6 +8,7 @@
 #include "presets/preset_library.h"
 #include "presets/preset_names.h"
 #include "presets/registry_access.h"
+#include "presets/user_preset_rules.h"
 
 namespace ondamere::hosting {
 bool sameName(std::string_view a, std::string_view b) {
@@ -51,6 +52,17 @@ CatalogueEntry findPreset(std::string_view name) {
     if (sameName(entry.shown, name)) return entry;
   for (const CatalogueEntry& entry : catalogue)
     if (sameName(entry.name, name)) return entry;
+  // A value the box leaves out (a store with more than it lists) is still found by its name.
+  CatalogueEntry stored;
+  stored.name = std::string(name);
+  cleanPresetName(stored.name);
+  stored.shown = stored.name;
+  if (registryAccess(kRegistryKey, stored.name, stored.record, 0) == 0) {
+    stored.valid = isValidRecord(ConstRecord(stored.record));
+    return stored;
+  }
+  if (const std::string problem = presetNameProblem(name, true); !problem.empty())
+    throw HostingError(HostingFailure::Setting, "no preset is named so: the name has " + problem);
   throw HostingError(HostingFailure::Setting, "no preset is named '" + std::string(name) + "' (`ondamere presets` lists them)");
 }
 

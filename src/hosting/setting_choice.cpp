@@ -4,8 +4,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "hosting/hosting_error.h"
 #include "presets/parameter_set.h"
@@ -21,6 +21,19 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// The values the dialog shows: "0 to 100", or per sub-field "x 0 to 50 (bits 0-6), y ...".
+std::string shownRange(int index) {
+  const SubFields fields = subFields(index);
+  if (fields.count == 1) return "0 to " + std::to_string(fields[0].largest);
+  std::string text;
+  for (const SubField& f : fields) {
+    if (!text.empty()) text += ", ";
+    text += std::string(f.name) + " 0 to " + std::to_string(f.largest) + " (bits " + std::to_string(f.shift) + "-" +
+            std::to_string(f.shift + f.bits - 1) + ")";
+  }
+  return text + ", at most " + std::to_string(maxStoredValue(index)) + " in all";
+}
+
 std::int32_t parseValue(std::string_view name, std::string_view text, int index) {
   std::string_view digits = text;
   const bool negative = !digits.empty() && digits.front() == '-';
@@ -32,13 +45,13 @@ std::int32_t parseValue(std::string_view name, std::string_view text, int index)
   }
   std::uint64_t value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-  const std::int32_t largest = maxStoredValue(index);
   if (digits.empty() || (error != std::errc() && error != std::errc::result_out_of_range) ||
       end != digits.data() + digits.size())
     settingError("--set " + std::string(name) + ": '" + std::string(text) + "' is not a whole number");
-  if ((negative && value != 0) || error == std::errc::result_out_of_range || value > static_cast<std::uint64_t>(largest))
-    settingError("--set " + std::string(name) + ": " + std::string(text) + " is outside the parameter's range, 0 to " +
-                 std::to_string(largest));
+  if ((negative && value != 0) || error == std::errc::result_out_of_range ||
+      value > static_cast<std::uint64_t>(maxStoredValue(index)) || !shownByDialog(index, std::int64_t(value)))
+    settingError("--set " + std::string(name) + ": " + std::string(text) + " is outside the parameter's range, " +
+                 shownRange(index));
   return static_cast<std::int32_t>(value);
 }
 
@@ -62,13 +75,22 @@ std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text
   return changes;
 }
 
+// Only a regular file is opened (a FIFO or device could block or never end), and at most one
+// byte more than a record is read.
 RecordBytes readRecordFile(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!error && status.type() != std::filesystem::file_type::regular)
+    settingError("cannot read " + path + ": not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) settingError("cannot read " + path + ": " + std::strerror(errno));
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::array<char, kRecordSize + 1> bytes{};
+  in.read(bytes.data(), bytes.size());
   if (in.bad()) settingError("cannot read " + path);
-  if (bytes.size() != kRecordSize)
-    settingError(path + ": a preset record has 64 bytes, this file " + std::to_string(bytes.size()));
+  const auto size = static_cast<std::size_t>(in.gcount());
+  if (size != kRecordSize)
+    settingError(path + ": a preset record has 64 bytes, this file " +
+                 (size > kRecordSize ? std::string("more") : std::to_string(size)));
   RecordBytes record{};
   std::memcpy(record.data(), bytes.data(), kRecordSize);
   if (!isValidRecord(ConstRecord(record)))

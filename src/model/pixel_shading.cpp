@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include "model/math/functions.h"
+#include "model/row_heights.h"
 #include <cstring>
 #include <new>
 
@@ -61,7 +64,8 @@ bool RowState::allocate(std::int32_t width) {
   prevRowDiff.reset(new (std::nothrow) double[n]);
   rowHeights.reset(new (std::nothrow) PixelHeight[n]);
   rowShades.reset(new (std::nothrow) PixelShade[n]);
-  if (!prevRowHeight || !prevRowDiff || !rowHeights || !rowShades) {
+  rowU.reset(new (std::nothrow) double[n]);
+  if (!prevRowHeight || !prevRowDiff || !rowHeights || !rowShades || !rowU) {
     release();
     return false;
   }
@@ -75,6 +79,7 @@ void RowState::release() {
   prevRowDiff.reset();
   rowHeights.reset();
   rowShades.reset();
+  rowU.reset();
 }
 
 void preparePass(PassSetup& setup, PassFrame& f) {
@@ -99,10 +104,10 @@ void preparePass(PassSetup& setup, PassFrame& f) {
   const double ly = (((p[lighting] >> 7) & 0x7F) - 25) * 0.04;
   s.lightX = lx * 0.4;
   s.lightY = ly * 0.4;
-  const double lightAngle = std::atan2(lx, ly);
-  s.lightCos = std::cos(lightAngle);
-  s.lightSin = std::sin(lightAngle);
-  s.lightLength = std::pow(lx * lx + ly * ly, 0.5);
+  const double lightAngle = math::atan2(lx, ly);
+  s.lightCos = math::cos(lightAngle);
+  s.lightSin = math::sin(lightAngle);
+  s.lightLength = math::powHalf(lx * lx + ly * ly);
   if (s.lightLength > 1.0) s.lightLength = 1.0;
   s.curvatureGain = s.shadeContrast * 0.025;
   s.alphaByWaves = p[transparencyMask] != 0;
@@ -301,7 +306,7 @@ void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, co
 }
 
 // The same steps as shadePixel for each column in turn, in three sweeps over the row: the
-// evaluations (they depend on the position only), the slopes (in column order, which keeps the
+// evaluations (they depend on the position only; rowHeights forms them over arrays), the slopes (in column order, which keeps the
 // order of the row-state updates), and the outputs (they read the source only). The bytes are the
 // same; the short sweeps let the arithmetic of neighbouring pixels overlap.
 void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, PassFrame& f,
@@ -310,11 +315,13 @@ void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, Pass
   const std::int32_t colBegin = f.col;
   PixelHeight* heights = rs.rowHeights.get();
   PixelShade* shades = rs.rowShades.get();
+  double* us = rs.rowU.get();
   double u = f.u;
   for (std::int32_t col = colBegin; col < colEnd; ++col) {
-    if (maskAt(f, col) != 0) heights[col] = pixelHeight(setup.waves, f.v, u);
+    us[col] = u;
     u = u + f.stepU;
   }
+  rowHeights(setup.waves, f.v, us + colBegin, colEnd - colBegin, heights + colBegin);
   for (std::int32_t col = colBegin; col < colEnd; ++col) {
     f.col = col;
     const int m = maskAt(f, col);

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace ondamere::platform {
@@ -45,6 +46,10 @@ int enumerateSetting(std::string_view key, std::uint32_t index, std::span<char> 
 
 // Removes value `name` of `key`.
 int deleteSetting(std::string_view key, std::string_view name);
+
+// The last failure of this thread's settings calls in words, naming the store and the system's
+// reason ("/home/u/.config/ondamere/settings.bin: No space left on device").
+std::string describeSettingsFailure(int status);
 
 // A String value from text (stored without the terminating zero).
 inline int setSettingString(std::string_view key, std::string_view name, std::string_view text) {

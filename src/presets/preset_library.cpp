@@ -81,12 +81,8 @@ void PresetLibrary::create(host::FilterRecord* hostRecord, std::string_view key,
 
 void PresetLibrary::destroy() {
   if (!host || host->inRect.right != 0) return;  // the final pass did not succeed
-  block.bytes[recordBytes() - 1] &= static_cast<std::uint8_t>(~kUserMark);
-  block.bytes[4] = versionByte;
-  block.bytes[5] = revisionByte;
-  const std::uint32_t checksum = recordChecksum(std::span(block.bytes).first(recordBytes()));
-  for (std::size_t i = 0; i < 4; ++i) block.bytes[i] = static_cast<std::uint8_t>(checksum >> (8 * i));
-  if (!registryKey.empty()) registryWrite(kLastUsed, registryKey, std::span(block.bytes).first(recordBytes()), false);
+  sealRecord(std::span(block.bytes).first(recordBytes()), false, versionByte, revisionByte);
+  if (!registryKey.empty()) saveLastUsed(registryKey, std::span(block.bytes).first(recordBytes()));
 }
 
 // Takes a valid record as the current setting and shows it. The engine's own ParameterSet is

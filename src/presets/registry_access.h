@@ -18,4 +18,8 @@ int registryAccess(std::string_view key, std::string& name, std::span<std::uint8
 // Sets value `name` of `key` to exactly these bytes, as a string or binary value.
 int registryWrite(std::string_view name, std::string_view key, std::span<const std::uint8_t> data, bool asString);
 
+// Saves the applied setting as "Last Used": into the host run's own store while a host runs the
+// filter (platform/run_settings.h), which the reads above then also see; else into the store.
+int saveLastUsed(std::string_view key, std::span<const std::uint8_t> data);
+
 }  // namespace ondamere

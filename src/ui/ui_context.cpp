@@ -6,6 +6,7 @@
 #include "platform/settings_store.h"
 #include "presets/preset_library.h"
 #include "presets/random_source.h"
+#include "ui/commands.h"
 #include "ui/control.h"
 #include "ui/dialog_resources.h"
 #include "ui/skin_bitmap.h"
@@ -156,8 +157,8 @@ void UiContext::repaintPreview(PreviewBuffers& preview) {
 }
 
 bool UiContext::commandOnlyRenders(platform::WParam command) {
-  // The main dialog's sliders and toggles (2000, 2001) and waveshape selectors (300, 302).
-  return command == 2000 || command == 2001 || command == 300 || command == 302;
+  return command == command::render || command == command::renderToo || command == command::shape1 ||
+         command == command::shape2;
 }
 
 std::int32_t UiContext::getValue(int index) {

@@ -18,7 +18,6 @@
 #include "platform/headless_session.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
-#include "platform/portable/dialog_failure.h"
 #include "platform/resources.h"
 #include "platform/settings_store.h"
 #include "presets/preset_library.h"
@@ -260,11 +259,10 @@ TEST_F(HostCall, APresetNameDialogThatCannotRunSavesAndDeletesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     int saves = 0;
-    platform::setDialogBoxFailure([&](std::string_view name) { return name == "SAVE" && ++saves >= c.failingSave; });
     Headless headless(c.steps + "key escape\n");
+    headless->refusesDialog = [&](std::string_view name) { return name == "SAVE" && ++saves >= c.failingSave; };
     ASSERT_EQ(call(Selector::Parameters), kResultOk);
     EXPECT_EQ(call(Selector::Continue, runMainDialog), kResultCancelled);
-    platform::setDialogBoxFailure({});
     EXPECT_TRUE(headless->finished());
     EXPECT_EQ(saves, c.failingSave);
     EXPECT_TRUE(headless->messageBoxes().empty()) << headless->messageBoxes()[0].text;

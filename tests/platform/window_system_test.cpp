@@ -292,6 +292,33 @@ TEST(Headless, AScriptThatCannotBeReadOrAPictureThatCannotBeWrittenIsReported) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
+// With the real clock a `wait` takes its time, and a step that comes due while the program is busy
+// (peeking at its queue, as a pass does) is played there, not when the loop next waits.
+TEST(Headless, TheRealClockPlaysStepsWhenTheyAreDueAlsoWhileBusy) {
+  HeadlessFrontEnd::Options options;
+  options.virtualClock = false;
+  std::vector<std::string> notes;
+  options.transcript = [&notes](const std::string& line) { notes.push_back(line); };
+  test::Headless headless("wait 40\nkey escape\nwait 30\nkey enter\n", ::testing::TempDir(), options);
+  Window* dialog = createDialog(nullptr, testTemplate(), nullptr, recordingProc, 0);
+  const std::uint32_t start = tickCount();
+  EXPECT_TRUE(headless->waitForInput(std::nullopt));  // sleeps through the wait, plays the escape
+  EXPECT_GE(tickCount() - start, 40u);
+  Message m;
+  ASSERT_TRUE(peekMessage(m, nullptr, msg::keyDown, msg::keyDown, Peek::Remove));
+  EXPECT_EQ(m.wParam, key::escape);
+  bool enter = false;
+  while (!enter && tickCount() - start < 10000)
+    enter = peekMessage(m, nullptr, msg::keyDown, msg::keyDown, Peek::Remove) && m.wParam == key::enter;
+  EXPECT_TRUE(enter);
+  EXPECT_GE(tickCount() - start, 70u);
+  EXPECT_TRUE(headless->finished());
+  ASSERT_EQ(notes.size(), 4u);
+  for (int line = 1; line <= 4; ++line) EXPECT_EQ(notes[line - 1].rfind("step " + std::to_string(line) + " ", 0), 0u);
+  EXPECT_GE(std::stoi(notes[3].substr(7)), 70) << notes[3];
+  destroyWindow(dialog);
+}
+
 TEST(Headless, ScriptErrorsNameTheirLine) {
   std::string error;
   EXPECT_FALSE(parseScript("move 1 2\nclick sideways 1 2\n", &error));

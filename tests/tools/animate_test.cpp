@@ -226,6 +226,39 @@ TEST_F(Command, TheLastFrameComesFromARecordFileOrChangesOverTheFirst) {
   }
 }
 
+TEST_F(Command, AnimatedWebpHasNothingWebpinfoWarnsAbout) {
+  for (int channels : {3, 4})
+    for (const std::vector<std::string>& quality : {std::vector<std::string>{}, {"--quality", "70"}}) {
+      SCOPED_TRACE(std::to_string(channels) + " channels" + (quality.empty() ? "" : ", lossy"));
+      const std::string in = picture(test::testPicture(21, 13, channels), "in.png");
+      std::vector<std::string> words = {"animate", "--preset", "Pond", "--frames", "3"};
+      words.insert(words.end(), quality.begin(), quality.end());
+      words.insert(words.end(), {in, dir.file("a.webp")});
+      ASSERT_EQ(run(words).code, 0);
+      const std::string report = dir.file(".webpinfo");
+      const int status = std::system(("webpinfo " + quoted(dir.file("a.webp")) + " >" + quoted(report) + " 2>&1").c_str());
+      const std::string text = slurp(report);
+      EXPECT_EQ(status, 0) << text;
+      EXPECT_EQ(text.find("Warning"), std::string::npos) << text;
+      EXPECT_NE(text.find("No error detected."), std::string::npos) << text;
+      EXPECT_NE(text.find(channels == 4 ? "Alpha: 1" : "Alpha: 0"), std::string::npos) << text;
+      std::filesystem::remove(report);
+    }
+}
+
+// A full disk, as a limit on the size of any file the command writes: a clear error, and
+// neither the output nor a temporary is left.
+TEST_F(Command, AnAnimationThatFillsTheDiskLeavesNothing) {
+  const std::string in = picture(test::testPicture(160, 120, 3), "in.png");
+  for (const std::string output : {"a.webp", "a.png", "a.gif", "frames/"}) {
+    SCOPED_TRACE(output);
+    Outcome r = run({"animate", "--preset", "Pond", "--frames", "6", in, dir.file(output)}, "trap '' XFSZ; ulimit -f 16;");
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_EQ(r.err.rfind("ondamere: cannot write ", 0), 0u) << r.err;
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"in.png"}));
+  }
+}
+
 TEST_F(Command, AnimateRefusesWhatItCannotWrite) {
   const std::string in = picture(test::testPicture(6, 5, 3), "in.png");
   std::filesystem::create_directory(dir.file("full"));
@@ -267,7 +300,7 @@ bool started(const test::TempDir& dir, const std::string& output) {
 
 TEST_F(Command, CtrlCDuringAnAnimationWritesNothing) {
   const std::string in = picture(test::testPicture(160, 120, 3), "in.png");
-  for (const std::string output : {"frames", "a.gif"}) {
+  for (const std::string output : {"frames", "a.gif", "a.webp"}) {
     SCOPED_TRACE(output);
     const std::string target = dir.file(output) + (output == "frames" ? "/" : "");
     std::vector<std::string> words = {ONDAMERE_COMMAND_PATH, "animate", "--preset", "Pond", "--frames", "10000", in, target};

@@ -11,7 +11,7 @@
 #include "drawable_pixels.h"
 #include "hosting/filter_host.h"
 #include "hosting/hosting_error.h"
-#include "hosting/last_used_guard.h"
+#include "hosting/run_settings.h"
 #include "hosting/plugin_module.h"
 #include "hosting/preset_catalogue.h"
 #include "hosting/progress_share.h"
@@ -62,9 +62,8 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   DrawablePixels pixels(call.image, call.drawable);
   if (!pixels.any()) return {};  // the selection lies beside the layer
   const hosting::SettingRequest request = chooseSetting(call);
-  hosting::PluginModule module(hosting::findModule(""));
-  hosting::LastUsedGuard lastUsed;
-  if (request.any()) lastUsed.install(hosting::resolveSetting(request));
+  hosting::RunSettings run(request.any() ? std::optional(hosting::resolveSetting(request)) : std::nullopt);
+  hosting::PluginModule module(hosting::findModule(ONDAMERE_GIMP_MODULE_DIR, ""));
 
   if (call.mode == GIMP_RUN_INTERACTIVE) offerColourSelection();
   hosting::ProgressShare share;
@@ -94,7 +93,7 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   // GIMP ends a plug-in whose progress is cancelled: the bar goes before the layer is written.
   if (shownPercent >= 0) gimp_progress_end();
   pixels.store(outcome.image);
-  lastUsed.keep();
+  run.commit();
   return {};
 }
 

@@ -8,6 +8,8 @@
 #include "commands/environment_help.h"
 #include "commands/exit_status.h"
 #include "hosting/hosting_error.h"
+#include "ondamere_version.h"
+#include "system/interrupt.h"
 
 namespace ondamere::cli {
 namespace {
@@ -27,14 +29,15 @@ constexpr const char* kUsage =
     "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"
     "  presets import FILE NAME    store a 64-byte record as the user preset NAME\n"
     "\n"
-    "Run `ondamere COMMAND --help` for the options of a command.\n"
+    "Run `ondamere COMMAND --help` for the options of a command, `ondamere --version` for the version.\n"
     "\n"
     "Exit status:\n"
     "  0 success; 1 internal error; 2 bad command line; 3 input picture unreadable or unsupported;\n"
     "  4 output cannot be written; 5 plug-in module missing or not a plug-in; 6 unknown preset,\n"
     "  invalid record or parameter, or settings store failure; 7 bad mask; 8 the plug-in does not\n"
     "  support the picture (-1); 9 the plug-in ran out of memory (-108); 10 the plug-in cancelled\n"
-    "  (-128) or the dialog was cancelled; 11 any other plug-in failure; 130 interrupted (Ctrl-C).\n";
+    "  (-128) or the dialog was cancelled; 11 any other plug-in failure; 130 interrupted (Ctrl-C;\n"
+    "  129 for SIGHUP, 143 for SIGTERM).\n";
 
 ExitCode run(int argc, char** argv) {
   std::vector<std::string> words(argv + 1, argv + argc);
@@ -47,6 +50,10 @@ ExitCode run(int argc, char** argv) {
   if (command == "-h" || command == "--help" || command == "help") {
     std::fputs(kUsage, stdout);
     printEnvironmentHelp("");
+    return ExitCode::Ok;
+  }
+  if (command == "--version") {
+    std::puts("ondamere " ONDAMERE_VERSION_TEXT);
     return ExitCode::Ok;
   }
   if (command == "apply") return applyCommand(std::move(words));
@@ -65,7 +72,7 @@ int main(int argc, char** argv) {
     return static_cast<int>(run(argc, argv));
   } catch (const CommandError& e) {
     std::fprintf(stderr, "ondamere: %s\n", e.what());
-    return static_cast<int>(e.code());
+    return e.code() == ExitCode::Interrupted ? interruptStatus() : static_cast<int>(e.code());
   } catch (const ondamere::hosting::HostingError& e) {
     std::fprintf(stderr, "ondamere: %s\n", e.what());
     return static_cast<int>(exitCodeFor(e.failure()));

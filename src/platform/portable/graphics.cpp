@@ -1,12 +1,12 @@
 // Portable canvases and images: every operation works on colours in memory.
-// Implements: windowCanvas/releaseCanvas (with window_system.cpp), createMemoryCanvas, deleteCanvas,
+// Implements: windowCanvas/releaseCanvas (with window_properties.cpp), createMemoryCanvas, deleteCanvas,
 // createImage, loadBitmap, deleteImage, imageSize, selectImage, setImageRows, getPixel, setPixel,
-// copyRect, drawRectangle, setTextColor, setBackgroundMode; for tests setMemoryCanvasFailure.
+// copyRect, drawRectangle, setTextColor, setBackgroundMode.
 #include <algorithm>
 #include <vector>
 
 #include "platform/portable/bitmap_file.h"
-#include "platform/portable/canvas_failure.h"
+#include "platform/portable/front_end.h"
 #include "platform/portable/graphics_types.h"
 #include "platform/resources.h"
 
@@ -23,12 +23,10 @@ void touched(Canvas* canvas) {
 std::uint64_t screenGeneration() { return generation; }
 void noteScreenChanged() { ++generation; }
 
-namespace {
-bool failMemoryCanvases = false;
-}  // namespace
-void setMemoryCanvasFailure(bool on) { failMemoryCanvases = on; }
-
-Canvas* createMemoryCanvas(Canvas*) { return failMemoryCanvases ? nullptr : new Canvas; }
+Canvas* createMemoryCanvas(Canvas*) {
+  FrontEnd* frontEnd = installedFrontEnd();
+  return frontEnd && !frontEnd->makesMemoryCanvas() ? nullptr : new Canvas;
+}
 void deleteCanvas(Canvas* canvas) { delete canvas; }
 
 Image* createImage(Canvas*, std::int32_t width, std::int32_t height) {

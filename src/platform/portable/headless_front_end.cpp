@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/colour_chooser_backend.h"
 #include "platform/portable/bitmap_file.h"
 #include "platform/virtual_clock.h"
@@ -17,6 +18,7 @@ HeadlessFrontEnd::~HeadlessFrontEnd() = default;
 
 void HeadlessFrontEnd::activate() {
   if (options_.virtualClock) setVirtualClock(true);
+  origin_ = tickCount();
   setMessageBoxHandler([this](const MessageBoxRequest& request) {
     boxes_.push_back(request);
     const int answer = answers_.empty() ? 1 : answers_.front();
@@ -65,16 +67,44 @@ void HeadlessFrontEnd::problem(const ScriptStep& step, const std::string& what, 
   std::fprintf(stderr, "ondamere: %s\n", problems_.back().c_str());  // also without a transcript
 }
 
-bool HeadlessFrontEnd::waitForInput(std::optional<std::uint32_t>) {
+void HeadlessFrontEnd::reportMissedCheckpoints() {
   // Waiting for input means no pass runs: a checkpoint still ahead will not be reached.
   while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Checkpoint) {
     const ScriptStep& step = steps_[next_++];
     problem(step, "no pass reached checkpoint " + std::to_string(step.number),
             "checkpoint-missed " + std::to_string(step.number));
   }
+}
+
+bool HeadlessFrontEnd::waitForInput(std::optional<std::uint32_t> timeout) {
+  reportMissedCheckpoints();
+  if (!options_.virtualClock) {
+    if (!due_) due_ = tickCount();  // the script's time starts when the dialog first waits
+    // Waits move the due time; a checkpoint behind one is missed as well.
+    while (next_ < steps_.size()) {
+      if (steps_[next_].kind == ScriptStep::Kind::Wait) run(steps_[next_++]);
+      else if (steps_[next_].kind == ScriptStep::Kind::Checkpoint) reportMissedCheckpoints();
+      else break;
+    }
+    const std::int32_t left = std::int32_t(*due_ - tickCount());
+    if (left > 0) {
+      const bool timerFirst = timeout && *timeout < std::uint32_t(left);
+      sleepMilliseconds(timerFirst ? *timeout : std::uint32_t(left));
+      if (timerFirst) return true;
+    }
+  }
   if (next_ >= steps_.size()) return false;
   run(steps_[next_++]);
   return true;
+}
+
+// With the real clock a step that has come due is played at once, also inside a pass.
+void HeadlessFrontEnd::pollInput() {
+  if (options_.virtualClock || !due_ || playing_) return;
+  while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Wait) run(steps_[next_++]);
+  if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Checkpoint &&
+      std::int32_t(*due_ - tickCount()) <= 0)
+    run(steps_[next_++]);
 }
 
 void HeadlessFrontEnd::atCheckpoint() {
@@ -85,8 +115,21 @@ void HeadlessFrontEnd::atCheckpoint() {
   if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Checkpoint) run(steps_[next_++]);
 }
 
+void HeadlessFrontEnd::atPassCompleted() {
+  if (!options_.virtualClock) note("preview " + std::to_string(scriptTime()));
+}
+
+std::int32_t HeadlessFrontEnd::scriptTime() const { return std::int32_t(tickCount() - origin_); }
+
 void HeadlessFrontEnd::run(const ScriptStep& step) {
   checkpointsSeen_ = 0;
+  if (!options_.virtualClock) note("step " + std::to_string(step.line) + " " + std::to_string(scriptTime()));
+  struct Playing {
+    bool& flag;
+    const bool before = flag;
+    ~Playing() { flag = before; }
+  } playing{playing_};
+  playing_ = true;
   switch (step.kind) {
     case ScriptStep::Kind::Mouse: {
       buttons_ = heldButtons(buttons_, step.message);
@@ -103,7 +146,8 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       injectText(step.text);
       break;
     case ScriptStep::Kind::Wait:
-      advanceVirtualClock(std::uint32_t(step.number));
+      if (options_.virtualClock) advanceVirtualClock(std::uint32_t(step.number));
+      else due_ = (due_ ? *due_ : tickCount()) + std::uint32_t(step.number);
       break;
     case ScriptStep::Kind::Shot: {
       const Image view = composeView();

@@ -3,6 +3,7 @@
 // Writers hold an flock on "<file>.lock" across read, change and replace, so that concurrent
 // writers each keep the others' values. A damaged file is reported once and copied aside before
 // it is first replaced.
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -31,6 +32,16 @@ namespace settings {
 namespace {
 
 constexpr off_t kMaxFileSize = off_t{64} << 20;
+constexpr std::time_t kStaleSeconds = 3600;
+
+// Why the last call of this thread failed, for describeSettingsFailure.
+thread_local std::string lastFailure;
+
+bool failed(const std::string& path, const std::string& why) {
+  lastFailure = path + ": " + why;
+  return false;
+}
+bool failedWithErrno(const std::string& path) { return failed(path, std::strerror(errno)); }
 
 class FileDescriptor {
  public:
@@ -111,17 +122,21 @@ void reportDamageOnce(const std::string& path, const struct stat& info, const Pa
                path.c_str(), parsed.damage.c_str(), parsed.damageOffset, parsed.values.size(), path.c_str());
 }
 
+// Opened without blocking, so that a FIFO or device in its place is refused rather than waited on.
 Snapshot readSnapshot(const std::string& path) {
   Snapshot snapshot;
-  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!fd) {
-    snapshot.readable = errno == ENOENT;
+    snapshot.readable = errno == ENOENT || failedWithErrno(path);
     return snapshot;
   }
   struct stat info {};
-  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) {
-    if (info.st_size > kMaxFileSize) std::fprintf(stderr, "ondamere: settings file %s is too large to read\n", path.c_str());
-    snapshot.readable = false;
+  if (::fstat(fd.get(), &info) != 0) {
+    snapshot.readable = failedWithErrno(path);
+    return snapshot;
+  }
+  if (!S_ISREG(info.st_mode) || info.st_size > kMaxFileSize) {
+    snapshot.readable = failed(path, S_ISREG(info.st_mode) ? "too large to be a settings file" : "not a regular file");
     return snapshot;
   }
   snapshot.bytes.resize(static_cast<std::size_t>(info.st_size));
@@ -130,7 +145,7 @@ Snapshot readSnapshot(const std::string& path) {
     const ssize_t n = ::read(fd.get(), snapshot.bytes.data() + done, snapshot.bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      snapshot.readable = false;
+      snapshot.readable = failedWithErrno(path);
       return snapshot;
     }
     if (n == 0) break;  // shrank meanwhile: parse what is there
@@ -142,18 +157,40 @@ Snapshot readSnapshot(const std::string& path) {
   return snapshot;
 }
 
+constexpr const char* kTemporaryInfix = ".tmp-";
+
+// Temporaries of this store that a killed writer left, an hour old or more. Called under the lock.
+void removeStaleTemporaries(const std::string& path) {
+  const std::string folder = folderOf(path);
+  const std::string prefix = path.substr(path.rfind('/') + 1) + kTemporaryInfix;
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0) continue;
+    const std::string name = folder + "/" + entry->d_name;
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && now - info.st_mtime > kStaleSeconds)
+      stale.push_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : stale) ::unlink(name.c_str());
+}
+
 // Writes `bytes` to a new file beside `path` and renames it over `path`: through a symbolic link to
 // its target (as dotfile managers link the file), keeping the file's mode.
 bool replaceFile(const std::string& linkOrFile, std::span<const std::uint8_t> bytes) {
   const ReplaceTarget target = replaceTarget(linkOrFile);
-  if (!target.refusal.empty()) return false;
+  if (!target.refusal.empty()) return failed(linkOrFile, target.refusal);
   const std::string& path = target.path;
-  std::string temp = path + ".tmp-XXXXXX";
+  std::string temp = path + kTemporaryInfix + "XXXXXX";
   FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-  if (!fd) return false;
+  if (!fd) return failedWithErrno(path);
   matchReplaced(fd.get(), target, 0600);
   const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
   if (!written || ::rename(temp.c_str(), path.c_str()) != 0) {
+    failedWithErrno(path);
     ::unlink(temp.c_str());
     return false;
   }
@@ -174,7 +211,7 @@ bool copyAside(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (attempt > 0) aside += '-' + std::to_string(attempt);
     FileDescriptor fd(::open(aside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd && errno == EEXIST) continue;
-    if (!fd || !writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return false;
+    if (!fd || !writeAll(fd.get(), bytes) || ::fsync(fd.get()) != 0) return failedWithErrno(aside);
     std::fprintf(stderr, "ondamere: damaged settings file %s copied to %s\n", path.c_str(), aside.c_str());
     return true;
   }
@@ -185,12 +222,16 @@ using Change = std::function<int(std::vector<Value>&)>;  // kSettingsOk when the
 
 // Read, change and replace under the writers' lock.
 int modifyFile(const Change& change) {
+  lastFailure.clear();
   const std::string path = filePath();
-  if (path.empty() || !makeFolders(folderOf(path))) return kSettingsAccessDenied;
-  FileDescriptor lock(::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!lock) return kSettingsAccessDenied;
+  if (path.empty()) return failed("the settings store", "no home folder"), kSettingsAccessDenied;
+  if (!makeFolders(folderOf(path))) return failedWithErrno(folderOf(path)), kSettingsAccessDenied;
+  const std::string lockPath = path + ".lock";
+  FileDescriptor lock(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600));
+  if (!lock) return failedWithErrno(lockPath), kSettingsAccessDenied;
   while (::flock(lock.get(), LOCK_EX) != 0)
-    if (errno != EINTR) return kSettingsAccessDenied;
+    if (errno != EINTR) return failedWithErrno(lockPath), kSettingsAccessDenied;
+  removeStaleTemporaries(path);
   Snapshot snapshot = readSnapshot(path);
   if (!snapshot.readable) return kSettingsAccessDenied;
   std::vector<Value>& values = snapshot.parsed.values;
@@ -200,9 +241,11 @@ int modifyFile(const Change& change) {
 }
 
 std::vector<Value> currentValues(int& result) {
+  lastFailure.clear();
   const std::string path = filePath();
   Snapshot snapshot;
   if (!path.empty()) snapshot = readSnapshot(path);
+  if (path.empty()) failed("the settings store", "no home folder");
   result = path.empty() || !snapshot.readable ? kSettingsAccessDenied : kSettingsOk;
   return std::move(snapshot.parsed.values);
 }
@@ -285,6 +328,12 @@ int deleteSetting(std::string_view key, std::string_view name) {
     values.erase(values.begin() + (value - values.data()));
     return kSettingsOk;
   });
+}
+
+std::string describeSettingsFailure(int status) {
+  if (status == kSettingsInvalidParameter) return "a name or value too long to store";
+  if (status == kSettingsNotFound) return "no such value";
+  return lastFailure.empty() ? "error " + std::to_string(status) : lastFailure;
 }
 
 }  // namespace ondamere::platform

@@ -150,4 +150,8 @@ int deleteSetting(std::string_view key, std::string_view name) {
   return static_cast<int>(RegDeleteValueA(writable.get(), n.c_str()));
 }
 
+std::string describeSettingsFailure(int status) {
+  return "the registry key HKEY_CURRENT_USER\\Software\\Veltmoor (error " + std::to_string(status) + ")";
+}
+
 }  // namespace ondamere::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "presets/parameter_set.h"
 #include "ui/dialog_geometry.h"
 #include "ui/skin_drawing.h"
 #include "ui/ui_surface.h"
@@ -33,6 +34,11 @@ void paper(const UiSurface& s, Canvas* dc, const Rect& r) { paper(s, dc, r.left,
 void blackText(Canvas* dc, std::int32_t x, std::int32_t y, std::string_view text) {
   platform::setTextColor(dc, skinColor::outlineBlack);
   drawText(dc, x, y, text);
+}
+
+// One knob position of a pad's or two knobs' value (parameter_set.h declares how they pack).
+std::int32_t part(const SubFields& fields, int which, std::int32_t value) {
+  return std::int32_t(subFieldOf(std::uint32_t(value), fields[which]));
 }
 
 // The number shown for a position: centred sliders count from the middle of the range.
@@ -93,9 +99,9 @@ std::int32_t Slider::valueWidth() { return mode == pad ? 16 : 8; }
 std::int32_t Slider::getValue() {
   const bool two = has(sliderFlag::twoKnobs);
   switch (mode) {
-    case pad: return ((y & 0x7F) << 7) | (x & 0x7F);
-    case vertical: return two ? ((y2 & 0x1FF) << 9) | (y & 0x1FF) : y;
-    default: return two ? ((x2 & 0x1FF) << 9) | (x & 0x1FF) : x;
+    case pad: return packTwo(kPadFields, x, y);
+    case vertical: return two ? packTwo(kTwoKnobFields, y, y2) : y;
+    default: return two ? packTwo(kTwoKnobFields, x, x2) : x;
   }
 }
 
@@ -110,14 +116,14 @@ std::int32_t Slider::valueRange() {
 void Slider::setValue(std::int32_t a) {
   const bool two = has(sliderFlag::twoKnobs);
   if (mode == pad) {
-    x = a & 0x7F;
-    y = (a >> 7) & 0x7F;
+    x = part(kPadFields, 0, a);
+    y = part(kPadFields, 1, a);
   } else if (mode == vertical) {
-    y = two ? a & 0x1FF : a;
-    if (two) y2 = (a >> 9) & 0x1FF;
+    y = two ? part(kTwoKnobFields, 0, a) : a;
+    if (two) y2 = part(kTwoKnobFields, 1, a);
   } else {
-    x = two ? a & 0x1FF : a;
-    if (two) x2 = (a >> 9) & 0x1FF;
+    x = two ? part(kTwoKnobFields, 0, a) : a;
+    if (two) x2 = part(kTwoKnobFields, 1, a);
   }
   x = std::clamp(x, 0, width());
   x2 = std::clamp(x2, 0, width());

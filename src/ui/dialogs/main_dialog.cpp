@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "presets/preset_library.h"
 #include "presets/random_settings.h"
+#include "ui/commands.h"
 #include "ui/control.h"
 #include "ui/dialog_geometry.h"
 #include "ui/dialogs/control_factory.h"
@@ -30,12 +31,6 @@ using platform::Window;
 constexpr std::int32_t kClientWidth = 776;
 constexpr std::int32_t kClientHeight = 546;
 constexpr platform::Size kSmallestScreen{1000, 740};
-constexpr std::uintptr_t kProgressTimer = 1000;
-
-namespace command {
-constexpr WParam ok = 1, cancel = 2, undo = 191, redo = 192, randomAll = 196, randomWaves = 197, randomLight = 198;
-constexpr WParam help = 215, randomShape1 = 301, randomShape2 = 303, link = 1029, colour = 2016;
-}  // namespace command
 
 MainUi* mainUi = nullptr;
 
@@ -57,8 +52,8 @@ std::intptr_t closeDialog(Window* window) {
 std::intptr_t render(Window* window) {
   RenderEngine* engine = host::entryState().mainEngine;
   if (!engine || !mainUi->library.preview) return 0;
-  if (engine->renderPass() != kResultOk) {
-    host::entryState().entryResult = kResultOutOfMemory;
+  if (engine->renderPass() != host::kResultOk) {
+    host::entryState().entryResult = host::kResultOutOfMemory;
     return closeDialog(window);
   }
   return 0;
@@ -68,7 +63,7 @@ void repaint(Window* window) { platform::sendMessage(window, platform::msg::pain
 
 // The transparency mask check box is shown only in colour mode 3 (transparent).
 void showMaskSelector() {
-  const bool transparent = ((row(backgroundColor).getValue() >> 24) & 3) == 3;
+  const bool transparent = subFieldOf(std::uint32_t(row(backgroundColor).getValue()), kColourMode) == 3;
   setEnabled(row(transparencyMask), transparent);
   repaintControl(row(transparencyMask));
 }
@@ -143,7 +138,7 @@ std::intptr_t onCommand(Window* window, WParam number) {
     case command::colour:
       showMaskSelector();
       return render(window);
-    default:  // 2000 and 2001 from sliders and toggles, 300 and 302 from the waveshape selectors
+    default:  // command::render and renderToo from sliders and toggles, shape1 and shape2 from the selectors
       return render(window);
   }
 }
@@ -179,7 +174,7 @@ std::intptr_t mainDialogProc(Window* window, std::uint32_t message, WParam wPara
     case platform::msg::command: {
       const std::uint16_t id = platform::lowWord(wParam);
       if (id == platform::kIdOk || id == platform::kIdCancel) {
-        host::entryState().entryResult = id == platform::kIdOk ? kResultOk : kResultAborted;
+        host::entryState().entryResult = id == platform::kIdOk ? host::kResultOk : host::kResultCancelled;
         return closeDialog(window);
       }
       if (id != kPresetBoxId) return 0;

@@ -10,6 +10,7 @@
 #include "presets/preset_names.h"
 #include "presets/preset_record.h"
 #include "presets/registry_access.h"
+#include "presets/user_preset_rules.h"
 #include "ui/control.h"
 #include "ui/dialog_geometry.h"
 #include "ui/dialog_resources.h"
@@ -124,13 +125,17 @@ void savePreset(PresetLibrary& library, UiSurface& main, std::int32_t& presetInd
   if (userMark) name.pop_back();
   cleanPresetName(name);
   if (name.empty()) return;
+  // A name that would not show as typed, or a preset the box could not list, is not stored.
+  if (const std::string problem = presetNameProblem(name, false); !problem.empty()) {
+    showError("The preset name has " + problem, main.window);
+    return;
+  }
+  if (!userPresetFits(library.registryKey, name)) {
+    showError("Unable to store User Preset: the box lists " + std::to_string(kMaxUserPresets) + " user presets", main.window);
+    return;
+  }
   const auto size = std::size_t(library.recordSize);
-  std::uint8_t& markByte = library.block.bytes[size - 1];
-  markByte = userMark ? std::uint8_t(markByte | kUserMark) : std::uint8_t(markByte & ~kUserMark);
-  library.block.bytes[4] = library.versionByte;
-  library.block.bytes[5] = library.revisionByte;
-  const std::uint32_t checksum = recordChecksum(std::span(library.block.bytes).first(size));
-  for (std::size_t i = 0; i < 4; ++i) library.block.bytes[i] = std::uint8_t(checksum >> (8 * i));
+  sealRecord(std::span(library.block.bytes).first(size), userMark, library.versionByte, library.revisionByte);
   if (registryWrite(name, library.registryKey, std::span(library.block.bytes).first(size), false) != 0) {
     showError("Unable to store User Preset", main.window);
     return;

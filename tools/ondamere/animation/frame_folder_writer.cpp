@@ -8,6 +8,7 @@
 #include "animation/animation_writer.h"
 #include "commands/exit_status.h"
 #include "pictures/image_io.h"
+#include "system/temporaries.h"
 
 namespace ondamere::cli {
 namespace {
@@ -18,16 +19,14 @@ namespace fs = std::filesystem;
   throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + why);
 }
 
-// A new, empty folder ".NAME.XXXXXXXX" beside `destination`.
+// A new, empty folder ".NAME.ondamere-XXXXXXXX" beside `destination`.
 fs::path makeTemporaryFolder(const fs::path& destination, const std::string& path) {
-  const fs::path parent = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
+  removeStaleTemporaries(destination);
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[9];
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-    std::string name = ".";
-    name.append(destination.filename().string()).append(".").append(suffix);
-    const fs::path candidate = parent / name;
+    const fs::path candidate = temporaryPrefix(destination) + suffix;
     std::error_code error;
     if (fs::create_directory(candidate, error)) return candidate;
     if (error) refuse(path, "cannot create a temporary folder: " + error.message());

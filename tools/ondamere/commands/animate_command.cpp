@@ -15,7 +15,7 @@
 #include "commands/filter_run.h"
 #include "animation/frame_pipeline.h"
 #include "animation/frame_settings.h"
-#include "hosting/last_used_guard.h"
+#include "hosting/run_settings.h"
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
 #include "commands/progress_bar.h"
@@ -85,13 +85,15 @@ std::optional<AnimateOptions> parse(std::vector<std::string> words) {
 
 struct Endpoints {
   RecordBytes first, last;
+  ChosenSetting chosen;  // announced once the inputs are read
 };
 
 Endpoints endpoints(const AnimateOptions& o) {
-  const RecordBytes chosen = chosenSetting(o.filter);
+  const ChosenSetting chosenFirst = chosenSetting(o.filter);
+  const RecordBytes& chosen = chosenFirst.record;
   if (!o.to && o.changesTo.empty())
     return {hosting::withChanges(chosen, {{wave1Sweep, 0}, {wave2Sweep, 0}}),
-            hosting::withChanges(chosen, {{wave1Sweep, 100}, {wave2Sweep, 100}})};
+            hosting::withChanges(chosen, {{wave1Sweep, 100}, {wave2Sweep, 100}}), chosenFirst};
   RecordBytes target = chosen;
   if (o.to) {
     hosting::SettingRequest request;
@@ -102,7 +104,7 @@ Endpoints endpoints(const AnimateOptions& o) {
       request.preset = *o.to;
     target = hosting::resolveSetting(request);
   }
-  return {chosen, hosting::withChanges(target, o.changesTo)};
+  return {chosen, hosting::withChanges(target, o.changesTo), chosenFirst};
 }
 
 ParameterSet parametersOf(const RecordBytes& record) {
@@ -113,13 +115,14 @@ ParameterSet parametersOf(const RecordBytes& record) {
 
 ExitCode animate(const AnimateOptions& o) {
   const FilterOptions& f = o.filter;
+  const Endpoints ends = endpoints(o);
+  hosting::RunSettings run(ends.first);  // never committed: each frame's setting passes through it
   PluginModule plugin = loadPlugin(f);
   const Image source = readPicture(o.input);
   std::optional<Image> mask = readMask(f);
   if (mask) checkMask(*f.mask, *mask, source);
+  ends.chosen.announce();
 
-  hosting::LastUsedGuard lastUsed;  // never kept: each frame's setting passes through it
-  const Endpoints ends = endpoints(o);
   const ParameterSet first = parametersOf(ends.first), last = parametersOf(ends.last);
   const std::vector<int> order = frameOrder(o.frames, o.loop);
 
@@ -141,7 +144,7 @@ ExitCode animate(const AnimateOptions& o) {
   ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);
   for (std::size_t i = 0; i < order.size(); ++i) {
     bar.beginPass(static_cast<int>(i), static_cast<int>(order.size()));
-    lastUsed.install(frameRecord(ends.first, frameParameters(first, last, order[i], o.frames)));
+    run.hold(frameRecord(ends.first, frameParameters(first, last, order[i], o.frames)));
     pipeline.push(filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar));
   }
   pipeline.finish();

@@ -13,7 +13,7 @@
 #include "commands/filter_run.h"
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
-#include "hosting/last_used_guard.h"
+#include "hosting/run_settings.h"
 #include "commands/environment_help.h"
 #include "commands/progress_bar.h"
 
@@ -111,6 +111,8 @@ class Stopwatch {
 ExitCode applyOne(const ApplyOptions& o) {
   const std::string& input = o.inputs.front();
   const FilterOptions& f = o.filter;
+  const ChosenSetting chosen = chosenSetting(f);
+  hosting::RunSettings run(chosen.record);
   PluginModule plugin = loadPlugin(f);
   Stopwatch clock;
   Image source = readPicture(input);
@@ -121,9 +123,8 @@ ExitCode applyOne(const ApplyOptions& o) {
   std::optional<Image> mask = readMask(f);
   if (mask) checkMask(*f.mask, *mask, source);
   const long long readMs = clock.lap();
+  chosen.announce();
 
-  hosting::LastUsedGuard lastUsed;
-  lastUsed.install(chosenSetting(f));
   ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);
   double filterSeconds = 0;
   Image result = filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar, &filterSeconds);
@@ -131,7 +132,7 @@ ExitCode applyOne(const ApplyOptions& o) {
   clock.lap();
   writePicture(o.output, result, f.write);
   const long long writeMs = clock.lap();
-  lastUsed.keep();
+  run.commit();
   if (o.timing)
     std::fprintf(stderr, "timing: read %lld ms, filter %lld ms, write %lld ms\n", readMs,
                  static_cast<long long>(filterSeconds * 1000.0), writeMs);

@@ -10,7 +10,7 @@
 #include "commands/filter_run.h"
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
-#include "hosting/last_used_guard.h"
+#include "hosting/run_settings.h"
 #include "commands/progress_bar.h"
 
 namespace ondamere::cli {
@@ -65,10 +65,11 @@ std::string batchOutputName(const std::string& input, const std::string& outDir,
 }
 
 ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>& inputs, const std::string& outDir) {
+  const ChosenSetting chosen = chosenSetting(options);
+  hosting::RunSettings run(chosen.record);
   PluginModule plugin = loadPlugin(options);
   std::optional<Image> mask = readMask(options);
-  hosting::LastUsedGuard lastUsed;
-  lastUsed.install(chosenSetting(options));
+  chosen.announce();
 
   std::vector<std::string> outputs;
   std::vector<std::optional<CommandError>> failures(inputs.size());
@@ -132,7 +133,7 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
       if (failed++ == 0) first = failure->code();
     }
   std::fprintf(stderr, "ondamere: %zu done, %zu failed\n", inputs.size() - failed, failed);
-  if (failed == 0) lastUsed.keep();
+  if (failed == 0) run.commit();
   return first;
 }
 

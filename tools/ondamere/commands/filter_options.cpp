@@ -4,6 +4,7 @@
 
 #include "commands/environment_help.h"
 #include "pictures/colour.h"
+#include "pictures/picture_limits.h"
 
 namespace ondamere::cli {
 
@@ -21,6 +22,8 @@ const char* const kFilterOptionsHelp =
     "  --jpeg-quality N       JPEG quality, 1 to 100; default 92\n"
     "  --threads N            threads for the filter and the PNG compression, 1 to 1024;\n"
     "                         default: every core (the pixels are the same for every count)\n"
+    "  --max-pixels N         refuse pictures of more than N pixels before reading them (default\n"
+    "                         1000000000, or $ONDAMERE_MAX_PIXELS)\n"
     "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command)\n";
 
 int numberOption(const std::string& text, const char* name, int lo, int hi, std::string_view subcommand) {
@@ -66,7 +69,11 @@ bool takeFilterOption(Arguments& args, FilterOptions& o, std::string_view subcom
   else if (auto v = args.value("--png-level")) o.write.pngLevel = numberOption(*v, "--png-level", 0, 9, subcommand);
   else if (auto v = args.value("--jpeg-quality"))
     o.write.jpegQuality = numberOption(*v, "--jpeg-quality", 1, 100, subcommand);
-  else if (auto v = args.value("--threads")) {
+  else if (auto v = args.value("--max-pixels")) {
+    const std::uint64_t pixels = parsePixelCount(*v);
+    if (pixels == 0) usageError("--max-pixels takes a whole number of pixels from 1", subcommand);
+    setMaxPixels(pixels);
+  } else if (auto v = args.value("--threads")) {
     o.threads = numberOption(*v, "--threads", 1, 1024, subcommand);
     o.write.threads = *o.threads;
   }

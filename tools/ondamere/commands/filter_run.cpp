@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "commands/dialog_script.h"
 #include "commands/exit_status.h"
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
@@ -12,7 +13,7 @@ namespace ondamere::cli {
 namespace {
 
 std::string findPlugin(const std::optional<std::string>& given) {
-  return given ? *given : hosting::findModule("; name it with --plugin PATH");
+  return given ? *given : hosting::findModule(ONDAMERE_PLUGIN_INSTALL_DIR, "; name it with --plugin PATH");
 }
 
 // The plug-in reads its thread count from the environment when it runs.
@@ -55,12 +56,15 @@ void checkMask(const std::string& path, const Image& mask, const Image& source) 
                                            std::to_string(source.width) + " x " + std::to_string(source.height));
 }
 
-hosting::RecordBytes chosenSetting(const FilterOptions& options) {
-  std::string firstTimeDefault;
-  hosting::RecordBytes record = hosting::resolveSetting(options.setting, &firstTimeDefault);
+ChosenSetting chosenSetting(const FilterOptions& options) {
+  ChosenSetting chosen;
+  chosen.record = hosting::resolveSetting(options.setting, &chosen.firstTimeDefault);
+  return chosen;
+}
+
+void ChosenSetting::announce() const {
   if (!firstTimeDefault.empty())
     std::fprintf(stderr, "ondamere: no \"Last Used\" setting yet; using the preset %s\n", firstTimeDefault.c_str());
-  return record;
 }
 
 Image filterPicture(const PluginModule& plugin, const Image& source, const Image* mask, const FilterOptions& options,
@@ -72,6 +76,7 @@ Image filterPicture(const PluginModule& plugin, const Image& source, const Image
   job.background = options.background;
   job.shouldAbort = [] { return interrupted(); };
   job.askParameters = options.dialog;
+  job.hostProc = ownHostProc();
   job.progress = [&bar](std::int32_t done, std::int32_t total) { bar.report(done, total); };
   hosting::FilterOutcome outcome = hosting::runFilter(plugin.entry(), job);
   if (continueSeconds) *continueSeconds = outcome.continueSeconds;

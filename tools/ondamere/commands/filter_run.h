@@ -27,9 +27,14 @@ PluginModule loadPlugin(const FilterOptions& options);
 std::optional<Image> readMask(const FilterOptions& options);
 void checkMask(const std::string& path, const Image& mask, const Image& source);
 
-// The setting of the options; on a store without "Last Used" the first-time default, named on
-// stderr. Throws HostingError (Setting).
-hosting::RecordBytes chosenSetting(const FilterOptions& options);
+// The setting of the options; on a store without "Last Used" the first-time default, which
+// announce() names on stderr once the inputs are read. Throws HostingError (Setting).
+struct ChosenSetting {
+  hosting::RecordBytes record{};
+  std::string firstTimeDefault;
+  void announce() const;
+};
+ChosenSetting chosenSetting(const FilterOptions& options);
 
 // Runs the filter over `source` with the setting the plug-in loads ("Last Used"). Ctrl-C asks
 // the plug-in to stop. Throws CommandError with the exit code of a failure or an interruption.

@@ -11,6 +11,7 @@
 #include "presets/parameter_set.h"
 #include "presets/preset_names.h"
 #include "presets/registry_access.h"
+#include "presets/user_preset_rules.h"
 
 namespace ondamere::cli {
 namespace {
@@ -35,8 +36,18 @@ constexpr const char* kHelp =
 
 constexpr std::size_t kMaxPresetName = 22;
 
+// Control characters that a store made elsewhere may hold are shown as \xNN, never sent to the terminal.
 void list() {
-  for (const hosting::CatalogueEntry& entry : hosting::presetCatalogue()) std::printf("%s\n", entry.shown.c_str());
+  for (const hosting::CatalogueEntry& entry : hosting::presetCatalogue()) {
+    std::string shown;
+    for (char c : entry.shown) {
+      const auto byte = static_cast<unsigned char>(c);
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      shown += byte < 0x20 || byte == 0x7F ? std::string(escaped) : std::string(1, c);
+    }
+    std::printf("%s\n", shown.c_str());
+  }
 }
 
 void show(const std::string& name) {
@@ -66,18 +77,19 @@ void importRecord(const std::string& path, std::string name) {
   if (mark) name.pop_back();
   cleanPresetName(name);
   if (name.empty()) throw CommandError(ExitCode::Usage, "the preset name is empty");
+  if (const std::string problem = presetNameProblem(name, true); !problem.empty())
+    throw CommandError(ExitCode::Usage, "the preset name has " + problem);
   if (name.size() > kMaxPresetName)
     throw CommandError(ExitCode::Usage, "the preset name '" + name + "' is longer than 22 characters");
   if (hosting::sameName(name, kLastUsed))
     throw CommandError(ExitCode::Usage, "\"Last Used\" is not a user preset; use `ondamere apply --record FILE`");
-  if (mark) {
-    record[kUserMarkByte] |= kUserMark;
-    storeChecksum(Record(record));
-  }
+  if (!userPresetFits(kRegistryKey, name))
+    throw CommandError(ExitCode::Setting, "the settings store holds " + std::to_string(kMaxUserPresets) +
+                                              " user presets, as many as the preset box lists beside \"Last Used\"");
+  if (mark) sealRecord(record, true, record[4], record[5]);
   int status = platform::setSetting(kRegistryKey, name, platform::SettingsType::Binary, record);
   if (status != platform::kSettingsOk)
-    throw CommandError(ExitCode::Setting, "cannot store the preset in the settings store (error " +
-                                              std::to_string(status) + ")");
+    throw CommandError(ExitCode::Setting, "cannot store the preset: " + platform::describeSettingsFailure(status));
   std::printf("stored %c%s\n", record[kUserMarkByte] & kUserMark ? kUserMarkPrefix : kPresetPrefix, name.c_str());
 }
 

@@ -7,10 +7,13 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "system/atomic_file.h"
 #include "pictures/codecs.h"
+#include "pictures/picture_limits.h"
 #include "commands/exit_status.h"
 
 namespace ondamere::cli {
@@ -21,36 +24,49 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Standard input is copied to a temporary file first: the readers look at the start and rewind.
-std::FILE* openStandardInput() {
+// Standard input, read into memory as far as its header allows, as a stream the readers can
+// rewind: in memory on Linux, a temporary file on Windows.
+std::FILE* openStandardInput(ExitCode failure, std::vector<std::uint8_t>& bytes) {
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);  // a picture, not text
-#endif
+  bytes = readStandardInput(stdin, failure);
   std::FILE* copy = std::tmpfile();
   if (!copy) return nullptr;
-  char buffer[1 << 16];
-  std::size_t n = 0;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
-    if (std::fwrite(buffer, 1, n, copy) != n) break;
-  if (std::ferror(stdin) || std::ferror(copy)) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), copy) != bytes.size()) {
     std::fclose(copy);
     return nullptr;
   }
   std::rewind(copy);
+  std::vector<std::uint8_t>().swap(bytes);
   return copy;
+#else
+  bytes = readStandardInput(stdin, failure);
+  return fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb");
+#endif
 }
 
 Image readAny(const std::string& path, Want want, ExitCode failure) {
-  FilePtr file(isStandardStream(path) ? openStandardInput() : std::fopen(path.c_str(), "rb"));
-  if (!file) throw CommandError(failure, "cannot read " + path + ": " + std::strerror(errno));
-  unsigned char magic[8] = {};
-  std::size_t got = std::fread(magic, 1, sizeof magic, file.get());
+  const bool standard = isStandardStream(path);
+  const std::string name = standard ? "standard input" : path;
+  std::vector<std::uint8_t> held;  // standard input's bytes, behind the stream
+  if (!standard) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+      throw CommandError(failure, "cannot read " + path + ": not a regular file (a folder)");
+  }
+  FilePtr file(standard ? openStandardInput(failure, held) : std::fopen(path.c_str(), "rb"));
+  if (!file) throw CommandError(failure, "cannot read " + name + ": " + std::strerror(errno));
+  std::uint8_t head[33] = {};
+  const std::size_t got = std::fread(head, 1, sizeof head, file.get());
   std::rewind(file.get());
-  static constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (got == 8 && std::memcmp(magic, kPngSignature, 8) == 0) return readPng(file.get(), path, want, failure);
-  if (got >= 3 && magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF)
-    return readJpeg(file.get(), path, want, failure);
-  throw CommandError(failure, path + ": not a PNG or JPEG file");
+  switch (pictureKind(head, got)) {
+    case PictureKind::Png:
+      checkPngPixelLimit(head, got, name, failure);
+      return readPng(file.get(), name, want, failure);
+    case PictureKind::Jpeg: return readJpeg(file.get(), name, want, failure);
+    case PictureKind::Other: break;
+  }
+  throw CommandError(failure, name + ": not a PNG or JPEG file");
 }
 
 }  // namespace
@@ -82,10 +98,11 @@ void writePicture(const std::string& path, const Image& image, const WriteOption
   if (*format == FileFormat::Jpeg && image.channels != 3)
     throw CommandError(ExitCode::OutputImage, path + ": JPEG cannot keep transparency; write a PNG file");
   AtomicFile out(path, options.replaceExisting ? Existing::Replace : Existing::Keep);
+  const std::string name = isStandardStream(path) ? "standard output" : path;
   if (*format == FileFormat::Png)
-    writePng(out.stream(), path, image, options.pngLevel, options.threads);
+    writePng(out.stream(), name, image, options.pngLevel, options.threads);
   else
-    writeJpeg(out.stream(), path, image, options.jpegQuality);
+    writeJpeg(out.stream(), name, image, options.jpegQuality);
   out.commit();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
-// Ctrl-C while the command runs: the first one is noted (the filter is asked to stop and nothing
-// is written); a second one ends the process at once.
+// Ctrl-C, SIGTERM and SIGHUP while the command runs: each is noted, the filter is asked to stop,
+// nothing is written or stored, and the run unwinds, removing its temporaries; a repeated signal
+// is noted again and does not end the process midway. A closed pipe (SIGPIPE) is ignored so that
+// the failed write reports it.
 namespace ondamere::cli {
 
 void catchInterrupt();
 bool interrupted();
+// The exit status of an interrupted run: 128 + the first signal's number (130 for Ctrl-C).
+int interruptStatus();
 
 }  // namespace ondamere::cli

@@ -11,6 +11,7 @@
 
 #include "pictures/codecs.h"
 #include "pictures/image_io.h"
+#include "pictures/picture_limits.h"
 
 namespace ondamere::cli {
 namespace {
@@ -37,6 +38,7 @@ struct JpegReadState {
   jpeg_decompress_struct info{};
   JpegErrors errors;
   const char* refusal = nullptr;
+  std::uint64_t limit = 0;  // pixels; a larger picture is refused after its header
   Image image;
   std::vector<JSAMPROW> rows;
 };
@@ -50,6 +52,7 @@ bool decode(JpegReadState& s, std::FILE* file, Want want) {
     s.refusal = "larger than 32767 pixels on a side";
     return false;
   }
+  if (std::uint64_t{s.info.image_width} * s.info.image_height > s.limit) return false;
   if (want == Want::Grey) {
     if (s.info.jpeg_color_space != JCS_GRAYSCALE) {
       s.refusal = "not a greyscale image";
@@ -106,8 +109,11 @@ Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode fai
   s.info.err = jpeg_std_error(&s.errors.manager);
   s.errors.manager.error_exit = onError;
   s.errors.manager.emit_message = onMessage;
+  s.limit = maxPixels();
   bool ok = decode(s, file, want);
+  const std::uint64_t width = s.info.image_width, height = s.info.image_height;
   jpeg_destroy_decompress(&s.info);
+  if (width * height > s.limit) checkPixelLimit(path, width, height, failure);
   if (s.refusal) throw CommandError(failure, path + ": " + s.refusal);
   if (!ok) throw CommandError(failure, path + ": damaged JPEG file (" + s.errors.message + ")");
   return std::move(s.image);

@@ -14,6 +14,7 @@
 #include "commands/exit_status.h"
 #include "pictures/image_io.h"
 #include "pictures/png_decoder.h"
+#include "pictures/picture_limits.h"
 #include "pictures/png_row_filter.h"
 
 namespace ondamere::cli {
@@ -357,6 +358,7 @@ std::vector<std::uint8_t> readAll(std::FILE* file) {
 
 Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
   const std::vector<std::uint8_t> data = readAll(file);
+  checkPngBounds(data, path, failure);
   PngDecoding decoding = decodePng(data, want);
   if (decoding.result == PngDecoding::Result::Decoded) return std::move(decoding.image);
   if (decoding.result == PngDecoding::Result::Refused) throw CommandError(failure, path + ": " + decoding.refusal);

@@ -9,6 +9,8 @@
 
 #include "commands/exit_status.h"
 #include "platform/portable/replace_target.h"
+#include "system/interrupt.h"
+#include "system/temporaries.h"
 
 namespace ondamere::cli {
 namespace {
@@ -42,10 +44,8 @@ AtomicFile::AtomicFile(std::string destination, Existing existing)
   target_ = target.path;
   if (existing_ == Existing::Keep && target.exists)
     throw CommandError(ExitCode::OutputImage, destination_ + " exists; --overwrite replaces it");
-  std::string::size_type slash = target_.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  std::string pattern = dir + "." + base + ".XXXXXX";
+  removeStaleTemporaries(target_);
+  std::string pattern = temporaryPrefix(target_) + "XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   int fd = ::mkstemp(name.data());
@@ -68,6 +68,7 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::commit() {
+  if (interrupted()) throw CommandError(ExitCode::Interrupted, "interrupted; nothing written");
   std::FILE* stream = stream_;
   stream_ = nullptr;
   errno = 0;

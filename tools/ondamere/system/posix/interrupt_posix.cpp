@@ -1,22 +1,26 @@
 #include "system/interrupt.h"
 
 #include <csignal>
+#include <initializer_list>
 
 namespace ondamere::cli {
 namespace {
 volatile std::sig_atomic_t caught = 0;
-void onInterrupt(int) { caught = 1; }
+void onSignal(int signal) {
+  if (!caught) caught = signal;
+}
 }  // namespace
 
 void catchInterrupt() {
   struct sigaction action {};
-  action.sa_handler = onInterrupt;
-  action.sa_flags = SA_RESETHAND;
+  action.sa_handler = onSignal;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool interrupted() { return caught != 0; }
+
+int interruptStatus() { return 128 + (caught ? caught : SIGINT); }
 
 }  // namespace ondamere::cli

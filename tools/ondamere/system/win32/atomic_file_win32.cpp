@@ -9,6 +9,7 @@
 
 #include "system/atomic_file.h"
 #include "commands/exit_status.h"
+#include "system/interrupt.h"
 
 namespace ondamere::cli {
 namespace {
@@ -51,6 +52,7 @@ AtomicFile::~AtomicFile() {
 }
 
 void AtomicFile::commit() {
+  if (interrupted()) throw CommandError(ExitCode::Interrupted, "interrupted; nothing written");
   std::FILE* stream = stream_;
   stream_ = nullptr;
   if (temporary_.empty()) {

@@ -1,5 +1,4 @@
-// Ctrl-C in the Windows console: the first one is noted; the next goes to the default handler,
-// which ends the process.
+// Ctrl-C and Ctrl-Break are noted; a repeated one is noted again.
 #include <windows.h>
 
 #include <atomic>
@@ -12,12 +11,15 @@ std::atomic<bool> caught{false};
 
 BOOL WINAPI onControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-  return caught.exchange(true) ? FALSE : TRUE;
+  caught = true;
+  return TRUE;
 }
 }  // namespace
 
 void catchInterrupt() { SetConsoleCtrlHandler(onControl, TRUE); }
 
 bool interrupted() { return caught; }
+
+int interruptStatus() { return 130; }
 
 }  // namespace ondamere::cli

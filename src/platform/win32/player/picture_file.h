@@ -3,7 +3,7 @@
 // (a system library): written to a temporary file and renamed, so a failed write leaves nothing.
 #include <string>
 
-#include "platform/win32/script_player.h"
+#include "platform/win32/player/script_player.h"
 
 namespace ondamere::platform {
 

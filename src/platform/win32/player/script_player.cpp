@@ -2,17 +2,13 @@
 // from the windows' device contexts. Mouse input follows the portable backend's rules (a set-cursor
 // message, then the mouse message at the target's client position; a window made inactive by a
 // modal one gets only the set-cursor message with the error hit code).
-#include "platform/win32/script_player.h"
+#include "platform/win32/player/script_player.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/clock.h"
 #include "platform/message_box_backend.h"
-#include "platform/shell.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/virtual_timers.h"
-#include "platform/virtual_clock.h"
 
 namespace ondamere::platform {
 namespace {
@@ -74,7 +70,7 @@ HWND hitTest(POINT screen) {
   return nullptr;
 }
 
-void postMouse(HWND root, UINT message, Point position, WPARAM keys, DoubleClicks& doubleClicks) {
+void postMouse(HWND root, UINT message, Point position, WPARAM keys, DoubleClicks& doubleClicks, std::uint32_t now) {
   POINT screen{position.x, position.y};
   ClientToScreen(root, &screen);
   HWND captured = GetCapture();
@@ -89,7 +85,7 @@ void postMouse(HWND root, UINT message, Point position, WPARAM keys, DoubleClick
   SendMessageA(target, WM_SETCURSOR, WPARAM(target), MAKELPARAM(HTCLIENT, WORD(message)));
   if (!IsWindow(target)) return;
   // Posted presses are not made into double-clicks by the system, as real ones are.
-  message = doubleClicks.classify(message, windowOf(target), {screen.x, screen.y}, tickCount());
+  message = doubleClicks.classify(message, windowOf(target), {screen.x, screen.y}, now);
   POINT client = screen;
   ScreenToClient(target, &client);
   PostMessageA(target, message, keys, MAKELPARAM(WORD(client.x), WORD(client.y)));
@@ -207,36 +203,43 @@ void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
 
 bool ScriptPlayer::playing() { return current != nullptr; }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptStep> steps, Options options)
-    : steps_(std::move(steps)), options_(std::move(options)) {
+ScriptPlayer::ScriptPlayer(const ScriptSeam& seam, std::vector<ScriptStep> steps, Options options)
+    : seam_(seam), steps_(std::move(steps)), options_(std::move(options)) {
   current = this;
-  if (options_.virtualClock) setVirtualClock(true);
-  setMessageBoxHandler([this](const MessageBoxRequest& request) {
-    boxes_.push_back(request);
-    const int answer = answers_.empty() ? 1 : answers_.front();
-    if (!answers_.empty()) answers_.erase(answers_.begin());
-    ++boxesOpen_;
-    boxAnswer_ = answer;
-    boxAnswered_ = false;
-    const int result = showSystemMessageBox(request);
-    --boxesOpen_;
-    note(messageBoxNote(request, result));
-    return result;
-  });
-  setShellOpenHandler([this](std::string_view target) {
-    opens_.emplace_back(target);
-    note("shell-open " + std::string(target));
-    return true;
-  });
+  if (options_.virtualClock) seam_.setVirtualClock(true);
+  seam_.divert(this, answerBox, recordOpen);
   timer_ = SetTimer(nullptr, 0, kTickMilliseconds, onTimer);
 }
 
 ScriptPlayer::~ScriptPlayer() {
   KillTimer(nullptr, timer_);
-  setMessageBoxHandler({});
-  setShellOpenHandler({});
-  if (options_.virtualClock) setVirtualClock(false);
+  seam_.divert(nullptr, nullptr, nullptr);
+  if (options_.virtualClock) seam_.setVirtualClock(false);
   current = nullptr;
+}
+
+// A box of the platform: recorded, shown as the system's and answered by the script's next step.
+int ScriptPlayer::answerBox(void* player, const ScriptBox* asked) {
+  auto& self = *static_cast<ScriptPlayer*>(player);
+  const MessageBoxRequest request{asked->text, asked->caption, MessageIcon(asked->icon),
+                                  static_cast<Window*>(asked->owner)};
+  self.boxes_.push_back(request);
+  const int answer = self.answers_.empty() ? 1 : self.answers_.front();
+  if (!self.answers_.empty()) self.answers_.erase(self.answers_.begin());
+  ++self.boxesOpen_;
+  self.boxAnswer_ = answer;
+  self.boxAnswered_ = false;
+  const int result = showSystemMessageBox(request);
+  --self.boxesOpen_;
+  self.note(messageBoxNote(request, result));
+  return result;
+}
+
+bool ScriptPlayer::recordOpen(void* player, const char* target) {
+  auto& self = *static_cast<ScriptPlayer*>(player);
+  self.opens_.emplace_back(target);
+  self.note("shell-open " + std::string(target));
+  return true;
 }
 
 void ScriptPlayer::note(const std::string& line) {
@@ -277,7 +280,7 @@ void ScriptPlayer::step() {
     }
     return;
   }
-  if (postDueTimers()) return;  // handled before the next step, as when the clock got there
+  if (seam_.postDueTimers()) return;  // handled before the next step, as when the clock got there
   if (waiting_) {
     if (std::int32_t(GetTickCount() - waitUntil_) < 0) return;
     waiting_ = false;
@@ -314,7 +317,7 @@ void ScriptPlayer::run(const ScriptStep& step) {
   switch (step.kind) {
     case ScriptStep::Kind::Mouse: {
       buttons_ = heldButtons(buttons_, step.message);
-      postMouse(root, step.message, step.position, buttons_ | step.keys, doubleClicks_);
+      postMouse(root, step.message, step.position, buttons_ | step.keys, doubleClicks_, seam_.tickCount());
       break;
     }
     case ScriptStep::Kind::Wheel: {
@@ -337,7 +340,7 @@ void ScriptPlayer::run(const ScriptStep& step) {
       break;
     case ScriptStep::Kind::Wait:
       if (options_.virtualClock) {
-        advanceVirtualClock(std::uint32_t(step.number));  // the timers follow (postDueTimers)
+        seam_.advanceVirtualClock(std::uint32_t(step.number));  // the timers follow (postDueTimers)
       } else {
         waiting_ = true;
         waitUntil_ = GetTickCount() + std::uint32_t(step.number);

@@ -1,4 +1,4 @@
-#include "platform/win32/picture_file.h"
+#include "platform/win32/player/picture_file.h"
 
 #include <windows.h>
 #include <wincodec.h>

@@ -6,7 +6,8 @@
 // so it works inside every modal loop the dialogs run, message boxes included. Message boxes are
 // the system's, recorded and answered by the script, and so is the system's colour dialog; shell
 // opens are recorded, not started. With the virtual clock the tick count and the dialogs' timers
-// move only by `wait` steps and sleeps, as on Linux.
+// move only by `wait` steps and sleeps, as on Linux. The clock, the timers, the boxes and the shell
+// are those of the platform whose seam it is given: a module's, lent to our own host only.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "platform/double_click.h"
 #include "platform/script.h"
+#include "platform/script_seam.h"
 
 namespace ondamere::platform {
 
@@ -33,8 +35,9 @@ class ScriptPlayer {
     std::function<void(const std::string&)> transcript;  // one line per box, open and picture
     bool virtualClock = true;
   };
-  // Starts playing at once; the script waits for a dialog to open.
-  ScriptPlayer(std::vector<ScriptStep> steps, Options options);
+  // Starts playing at once into the dialogs of the platform of `seam`; the script waits for a
+  // dialog to open.
+  ScriptPlayer(const ScriptSeam& seam, std::vector<ScriptStep> steps, Options options);
   ~ScriptPlayer();
   ScriptPlayer(const ScriptPlayer&) = delete;
   ScriptPlayer& operator=(const ScriptPlayer&) = delete;
@@ -53,7 +56,10 @@ class ScriptPlayer {
   void answerColourDialog(Window* dialog);
   void holdModifiers(WParam keys);
   void note(const std::string& line);
+  static int answerBox(void* player, const ScriptBox* request);
+  static bool recordOpen(void* player, const char* target);
 
+  const ScriptSeam& seam_;
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
   Options options_;

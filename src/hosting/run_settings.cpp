@@ -1,0 +1,64 @@
+#include "hosting/run_settings.h"
+
+#include <cstdio>
+
+#include "hosting/hosting_error.h"
+#include "platform/run_settings.h"
+#include "platform/settings_store.h"
+#include "presets/registry_access.h"
+
+namespace ondamere::hosting {
+namespace {
+
+[[noreturn]] void storeFailed(const std::string& what, int status) {
+  throw HostingError(HostingFailure::Setting, what + ": " + platform::describeSettingsFailure(status));
+}
+
+void holdBytes(std::span<const std::uint8_t> bytes) {
+  if (const int status = platform::setRunSetting(bytes); status != platform::kSettingsOk)
+    storeFailed("cannot write the run's settings", status);
+}
+
+}  // namespace
+
+RunSettings::RunSettings(const std::optional<RecordBytes>& chosen) {
+  removeStaleRunFiles();
+  path_ = createRunFile();
+  nameRunFile(path_);
+  try {
+    if (chosen) {
+      holdBytes(*chosen);
+      return;
+    }
+    RecordBytes stored{};
+    std::size_t length = 0;
+    const int status = platform::querySetting(kRegistryKey, kLastUsed, stored, &length);
+    if (status == platform::kSettingsOk) holdBytes(std::span(stored).first(length));
+    else if (status != platform::kSettingsNotFound && status != platform::kSettingsMoreData)
+      storeFailed("cannot read \"Last Used\"", status);  // a longer value is one the plug-in ignores
+  } catch (...) {
+    nameRunFile("");
+    std::remove(path_.c_str());
+    throw;
+  }
+}
+
+RunSettings::~RunSettings() {
+  nameRunFile("");
+  std::remove(path_.c_str());
+}
+
+void RunSettings::hold(const RecordBytes& record) { holdBytes(record); }
+
+void RunSettings::commit() {
+  RecordBytes record{};
+  std::size_t length = 0;
+  const int read = platform::queryRunSetting(record, &length);
+  if (read == platform::kSettingsNotFound) return;  // nothing applied
+  if (read != platform::kSettingsOk) storeFailed("cannot read the run's settings", read);
+  const int status =
+      platform::setSetting(kRegistryKey, kLastUsed, platform::SettingsType::Binary, std::span(record).first(length));
+  if (status != platform::kSettingsOk) storeFailed("cannot store \"Last Used\"", status);
+}
+
+}  // namespace ondamere::hosting

@@ -1,0 +1,23 @@
+#pragma once
+// What may be stored as a user preset: a name that shows as it is (no control character; on
+// Linux, valid UTF-8), and no more presets than the preset box lists beside "Last Used".
+#include <string>
+#include <string_view>
+
+#include "presets/preset_library.h"
+
+namespace ondamere {
+
+// The box lists at most kMaxListedRegistryValues values; one place stays for "Last Used".
+inline constexpr int kMaxUserPresets = kMaxListedRegistryValues - 1;
+
+// Why `name` cannot name a preset ("a control character at byte 3"), or empty when it can.
+// `utf8`: the name must be valid UTF-8 (text from the command line or GIMP, not the dialog's
+// single-byte text).
+std::string presetNameProblem(std::string_view name, bool utf8);
+
+// Whether storing user preset `name` under `key` keeps every value listed: it replaces one, or
+// fewer than kMaxUserPresets are stored.
+bool userPresetFits(std::string_view key, std::string_view name);
+
+}  // namespace ondamere

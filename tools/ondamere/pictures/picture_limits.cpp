@@ -1,0 +1,181 @@
+#include "pictures/picture_limits.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace ondamere::cli {
+namespace {
+
+constexpr std::uint64_t kLargestCount = 1000000000000;
+constexpr std::uint64_t kSlack = std::uint64_t{64} << 20;  // headers, metadata, chunks beside the pixels
+constexpr std::uint64_t kDeflateExpansion = 1032;
+constexpr std::uint64_t kSmallPicture = std::uint64_t{16} << 20;  // bytes of inflated image data
+constexpr char kStandardInput[] = "standard input";
+
+std::optional<std::uint64_t>& chosenLimit() {
+  static std::optional<std::uint64_t> limit;
+  return limit;
+}
+
+std::uint32_t bigEndian32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+struct PngHeader {
+  std::uint64_t width = 0, height = 0;
+  std::uint64_t rawBytes = 0;  // the inflated image data: rows with their filter bytes, every pass
+};
+
+// IHDR, the first chunk, at byte 8.
+std::optional<PngHeader> pngHeader(const std::uint8_t* bytes, std::size_t size) {
+  if (size < 33 || bigEndian32(bytes + 8) != 13 || std::memcmp(bytes + 12, "IHDR", 4) != 0) return std::nullopt;
+  PngHeader h;
+  h.width = bigEndian32(bytes + 16);
+  h.height = bigEndian32(bytes + 20);
+  const std::uint64_t depth = bytes[24], colourType = bytes[25];
+  const std::uint64_t samples = colourType == 2 ? 3 : colourType == 4 ? 2 : colourType == 6 ? 4 : 1;
+  const std::uint64_t rowBytes = (h.width * samples * depth + 7) / 8;
+  h.rawBytes = h.height * (1 + rowBytes);
+  if (bytes[28] == 1) h.rawBytes = h.rawBytes * 15 / 16;  // Adam7: never much less than this
+  return h;
+}
+
+[[noreturn]] void damaged(const std::string& path, ExitCode failure, const std::string& why) {
+  throw CommandError(failure, path + ": damaged " + why);
+}
+
+// Reads from `in` until `data` holds `size` bytes or the input ends.
+void fill(std::FILE* in, std::vector<std::uint8_t>& data, std::size_t size, ExitCode failure) {
+  std::size_t got = data.size();
+  data.resize(std::max(size, got));
+  while (got < size) {
+    const std::size_t n = std::fread(data.data() + got, 1, size - got, in);
+    if (n == 0) break;
+    got += n;
+  }
+  data.resize(got);
+  if (std::ferror(in)) throw CommandError(failure, std::string("cannot read ") + kStandardInput + ": " + std::strerror(errno));
+}
+
+// The frame header's size of a JPEG, walking its markers as they arrive.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> jpegSize(std::FILE* in, std::vector<std::uint8_t>& data,
+                                                                ExitCode failure) {
+  std::size_t at = 2;
+  while (at < kSlack) {
+    fill(in, data, at + 4, failure);
+    if (data.size() < at + 4 || data[at] != 0xFF) return std::nullopt;
+    const std::uint8_t marker = data[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    const std::size_t length = std::size_t{data[at + 2]} << 8 | data[at + 3];
+    if (marker == 0xDA || marker == 0xD9 || length < 2) return std::nullopt;  // scan data before any frame
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      fill(in, data, at + 9, failure);
+      if (data.size() < at + 9) return std::nullopt;
+      return std::pair{std::uint64_t{data[at + 7]} << 8 | data[at + 8], std::uint64_t{data[at + 5]} << 8 | data[at + 6]};
+    }
+    at += 2 + length;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::uint64_t parsePixelCount(const std::string& text) {
+  if (text.empty() || text.size() > 13 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  const std::uint64_t value = std::strtoull(text.c_str(), nullptr, 10);
+  return value <= kLargestCount ? value : 0;
+}
+
+std::uint64_t maxPixels() {
+  if (chosenLimit()) return *chosenLimit();
+  const char* variable = std::getenv("ONDAMERE_MAX_PIXELS");
+  if (!variable || !*variable) return kDefaultMaxPixels;
+  const std::uint64_t value = parsePixelCount(variable);
+  if (value == 0)
+    throw CommandError(ExitCode::Usage, std::string("ONDAMERE_MAX_PIXELS takes a whole number of pixels from 1, not '") +
+                                            variable + "'");
+  return value;
+}
+
+void setMaxPixels(std::uint64_t pixels) { chosenLimit() = pixels; }
+
+void checkPixelLimit(const std::string& path, std::uint64_t width, std::uint64_t height, ExitCode failure) {
+  const std::uint64_t limit = maxPixels();
+  if (width * height > limit)
+    throw CommandError(failure, path + ": " + std::to_string(width) + " x " + std::to_string(height) + " is " +
+                                    std::to_string(width * height) + " pixels, more than the limit of " +
+                                    std::to_string(limit) + " (--max-pixels)");
+}
+
+PictureKind pictureKind(const std::uint8_t* bytes, std::size_t size) {
+  static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (size >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) return PictureKind::Png;
+  if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureKind::Jpeg;
+  return PictureKind::Other;
+}
+
+void checkPngPixelLimit(const std::uint8_t* head, std::size_t size, const std::string& path, ExitCode failure) {
+  if (const std::optional<PngHeader> header = pngHeader(head, size))
+    checkPixelLimit(path, header->width, header->height, failure);
+}
+
+void checkPngBounds(const std::vector<std::uint8_t>& file, const std::string& path, ExitCode failure) {
+  const std::optional<PngHeader> header = pngHeader(file.data(), file.size());
+  if (!header) return;  // the decoders describe the damage
+  checkPixelLimit(path, header->width, header->height, failure);
+  std::uint64_t imageData = 0;
+  for (std::size_t at = 8; file.size() - at >= 8;) {
+    const std::uint64_t length = bigEndian32(file.data() + at);
+    const std::uint64_t present = std::min<std::uint64_t>(length, file.size() - at - 8);
+    if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) imageData += present;
+    if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0 || present < length || file.size() - at - 8 - present < 4)
+      break;
+    at += static_cast<std::size_t>(length) + 12;
+  }
+  // Small pictures go on to the decoders, whose messages describe the damage; a large one is
+  // refused here, before the memory for its declared size is taken.
+  if (header->rawBytes > kSmallPicture && header->rawBytes > imageData * kDeflateExpansion + 1024)
+    damaged(path, failure, "PNG file (" + std::to_string(imageData) + " bytes of image data cannot hold " +
+                               std::to_string(header->width) + " x " + std::to_string(header->height) + " pixels)");
+}
+
+std::vector<std::uint8_t> readStandardInput(std::FILE* in, ExitCode failure) {
+  std::vector<std::uint8_t> data;
+  fill(in, data, 8, failure);
+  std::uint64_t bound = 0;
+  switch (pictureKind(data.data(), data.size())) {
+    case PictureKind::Png: {
+      fill(in, data, 33, failure);
+      const std::optional<PngHeader> header = pngHeader(data.data(), data.size());
+      if (!header) damaged(kStandardInput, failure, "PNG file (no header)");
+      checkPixelLimit(kStandardInput, header->width, header->height, failure);
+      bound = header->rawBytes + header->rawBytes / 64 + kSlack;
+      break;
+    }
+    case PictureKind::Jpeg: {
+      const auto size = jpegSize(in, data, failure);
+      if (!size) damaged(kStandardInput, failure, "JPEG file (no frame header)");
+      checkPixelLimit(kStandardInput, size->first, size->second, failure);
+      // Even the largest coefficients take under 6 bytes a pixel (16 x 16 blocks, three components).
+      bound = ((size->first + 15) / 16 * 16) * ((size->second + 15) / 16 * 16) * 6 + kSlack;
+      break;
+    }
+    case PictureKind::Other:
+      throw CommandError(failure, std::string(kStandardInput) + ": not a PNG or JPEG file");
+  }
+  for (std::size_t step = std::size_t{1} << 20; data.size() <= bound; step = std::min<std::size_t>(step * 2, 256 << 20)) {
+    const std::size_t before = data.size();
+    fill(in, data, static_cast<std::size_t>(std::min<std::uint64_t>(bound + 1, before + step)), failure);
+    if (data.size() < std::min<std::uint64_t>(bound + 1, before + step)) return data;  // the end
+  }
+  damaged(kStandardInput, failure, "picture file (more data than its declared size can hold)");
+}
+
+}  // namespace ondamere::cli

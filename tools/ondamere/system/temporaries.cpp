@@ -1,0 +1,27 @@
+#include "system/temporaries.h"
+
+#include <chrono>
+#include <vector>
+
+namespace ondamere::cli {
+namespace fs = std::filesystem;
+
+std::string temporaryPrefix(const fs::path& destination) {
+  const fs::path folder = destination.parent_path();
+  return (folder / ("." + destination.filename().string() + ".ondamere-")).string();
+}
+
+void removeStaleTemporaries(const fs::path& destination) {
+  const fs::path folder = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
+  const std::string prefix = "." + destination.filename().string() + ".ondamere-";
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code error;
+  std::vector<fs::path> stale;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+    if (entry.path().filename().string().rfind(prefix, 0) != 0 || entry.is_symlink(error)) continue;
+    if (now - entry.last_write_time(error) > std::chrono::hours(1) && !error) stale.push_back(entry.path());
+  }
+  for (const fs::path& path : stale) fs::remove_all(path, error);
+}
+
+}  // namespace ondamere::cli
