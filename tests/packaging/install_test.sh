@@ -50,6 +50,11 @@ same_bytes() {
 }
 check "/usr/bin/ondamere --version prints $version" grep -qx "ondamere $version" <(/usr/bin/ondamere --version)
 check "/usr/bin/ondamere apply --preset Pond gives the build tree's bytes" same_bytes
+video() {
+  /usr/bin/ondamere animate --preset Pond --frames 3 "$source/tests/windows/data/photo.png" "$work/water.mp4"
+  [ "$(head -c 8 "$work/water.mp4" | tail -c 4)" = ftyp ]
+}
+check "/usr/bin/ondamere animate writes an MP4 through the installed video module" video
 check "man -w ondamere finds /usr/share/man/man1/ondamere.1.gz" grep -qx /usr/share/man/man1/ondamere.1.gz <(man -w ondamere)
 
 # The completion as bash loads it on demand from its folder, through `complete -p`.
