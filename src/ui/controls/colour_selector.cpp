@@ -3,7 +3,7 @@
 #include "host/color_picker.h"
 #include "platform/colour_chooser.h"
 #include "platform/graphics.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "ui/dialog_geometry.h"
 #include "ui/skin_drawing.h"
 #include "ui/ui_surface.h"
@@ -28,11 +28,11 @@ ColourSelector::ColourSelector(UiSurface& s, platform::Rect rect, std::int32_t c
   command = commandNumber;
 }
 
-std::int32_t ColourSelector::channelCount() const { return surface->library ? surface->library->channelCount : 0; }
+std::int32_t ColourSelector::channelCount() const { return surface->run ? surface->run->channelCount : 0; }
 
 // The host's colour as it is now; black without a host.
 SwatchColour ColourSelector::hostColour(bool foregroundColour) const {
-  const host::FilterRecord* record = surface->library ? surface->library->host : nullptr;
+  const host::FilterRecord* record = surface->run ? surface->run->host : nullptr;
   if (!record) return {0, 0, 0, 255};
   const std::uint8_t* c = foregroundColour ? record->foreColor : record->backColor;
   return {c[0], c[1], c[2], 255};
@@ -124,7 +124,7 @@ void ColourSelector::choose() {
 // The host's picker; a host without colour services gets the platform's chooser in the dialog.
 std::optional<host::Rgb> ColourSelector::pickColour() {
   host::Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
-  const host::FilterRecord* record = surface->library ? surface->library->host : nullptr;
+  const host::FilterRecord* record = surface->run ? surface->run->host : nullptr;
   if (record && record->colorServices) {
     if (!host::pickHostColour(*record, rgb)) return std::nullopt;
     return rgb;
