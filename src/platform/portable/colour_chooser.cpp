@@ -88,6 +88,7 @@ Hsv fieldPoint(Point p) {
 }
 
 void paintChooser(const Chooser& c, Image& view) {
+  if (view.width < kClient.width || view.height < kClient.height) return;  // not yet sized
   paintPaper(view);
   for (std::int32_t y = kField.top; y < kField.bottom; ++y)
     for (std::int32_t x = kField.left; x < kField.right; ++x) {

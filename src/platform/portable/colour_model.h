@@ -3,6 +3,7 @@
 // 0 to 359, saturation and value 0 to 255. Exact for the grey axis and the primaries.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,11 +40,11 @@ inline Hsv hsvOf(const Rgb8& c, std::int32_t keepHue = 0) {
   const std::int32_t high = std::max({r, g, b}), low = std::min({r, g, b}), span = high - low;
   Hsv out{keepHue, high == 0 ? 0 : (span * 255 + high / 2) / high, high};
   if (span == 0) return out;
-  std::int32_t h = 0;
-  if (high == r) h = 60 * (g - b) / span;
-  else if (high == g) h = 120 + 60 * (b - r) / span;
-  else h = 240 + 60 * (r - g) / span;
-  out.hue = (h + 360) % 360;
+  double h = 0;  // to the nearest degree
+  if (high == r) h = 60.0 * (g - b) / span;
+  else if (high == g) h = 120 + 60.0 * (b - r) / span;
+  else h = 240 + 60.0 * (r - g) / span;
+  out.hue = (std::int32_t(std::lround(h)) + 360) % 360;
   return out;
 }
 

@@ -22,11 +22,8 @@ class EditField : public SystemControl {
     switch (message) {
       case kSetText:
       case kSetFocus:
-        if (focusWindow() == self) edit_.selectAll(self->text);
-        else edit_.deselect();
-        return 0;
       case kKillFocus:
-        edit_.deselect();
+        edit_.followFocus(focusWindow() == self, self->text);
         return 0;
       case kLimitText:
         edit_ = EditText(wParam ? std::min<std::size_t>(wParam, kMaxText) : kMaxText);
@@ -51,8 +48,7 @@ class EditField : public SystemControl {
   void draw(Window* self, Image& view, Point origin) override {
     const Rect box = clientRect(self).offset(origin.x, origin.y);
     const bool focused = focusWindow() == self;
-    fillRect(view, box, rgb(255, 255, 255));
-    strokeRect(view, box, focused ? rgb(0, 84, 153) : rgb(122, 122, 122));
+    drawEntryBox(view, box, focused);
     edit_.draw(view, {box.left + 2, box.top + 2, box.right - 2, box.bottom - 2}, box.left + 4, box.top + 3, self->text,
                focused);
   }

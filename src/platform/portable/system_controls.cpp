@@ -79,11 +79,10 @@ class ComboBox : public SystemControl {
       case kSetText:
       case kSetFocus:
         // The text shown anew is selected while the box has the focus, so typing replaces it.
-        if (focusWindow() == self) edit_.selectAll(self->text);
-        else edit_.deselect();
+        edit_.followFocus(focusWindow() == self, self->text);
         return 0;
       case kKillFocus:
-        edit_.deselect();
+        edit_.followFocus(false, self->text);
         close();
         return 0;
       case msg::leftButtonDown:
@@ -125,8 +124,7 @@ class ComboBox : public SystemControl {
   void draw(Window* self, Image& view, Point origin) override {
     const Rect box = clientRect(self).offset(origin.x, origin.y);
     const bool focused = focusWindow() == self;
-    fillRect(view, box, kWhite);
-    strokeRect(view, box, focused ? rgb(0, 84, 153) : kFrame);
+    drawEntryBox(view, box, focused);
     const Rect textBox{box.left + 2, box.top + 2, box.right - kArrowWidth, box.bottom - 2};
     Color ink = kInk;
     if (focused && !editable_ && !open_) {
@@ -284,6 +282,11 @@ std::unique_ptr<SystemControl> makeSystemControl(const DialogItem& item) {
   if (::strcasecmp(item.className.c_str(), "STATIC") == 0) return std::make_unique<StaticText>();
   if (::strcasecmp(item.className.c_str(), "EDIT") == 0) return makeEditField();
   return nullptr;
+}
+
+void drawEntryBox(Image& view, const Rect& box, bool focused) {
+  fillRect(view, box, kWhite);
+  strokeRect(view, box, focused ? rgb(0, 84, 153) : kFrame);
 }
 
 void fillRect(Image& view, const Rect& box, Color color) {
