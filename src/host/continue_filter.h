@@ -6,7 +6,7 @@
 
 namespace ondamere::host {
 
-// Creates the preset library (which loads "Last Used") and the render engine, runs the dialog when
+// Makes the run (whose preset library loads "Last Used") and the render engine, runs the dialog when
 // the parameters selector asked for it (`dialog` null: it cannot be run), renders the final pass,
 // empties the host's rectangles after success, and lets the library save "Last Used" then.
 // The result is left in state.entryResult.

@@ -2,7 +2,7 @@
 
 #include "host/color_picker.h"
 #include "platform/graphics.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "ui/dialog_geometry.h"
 #include "ui/skin_drawing.h"
 #include "ui/ui_surface.h"
@@ -27,11 +27,11 @@ ColourSelector::ColourSelector(UiSurface& s, platform::Rect rect, std::int32_t c
   command = commandNumber;
 }
 
-std::int32_t ColourSelector::channelCount() const { return surface->library ? surface->library->channelCount : 0; }
+std::int32_t ColourSelector::channelCount() const { return surface->run ? surface->run->channelCount : 0; }
 
 // The host's colour as it is now; black without a host.
 SwatchColour ColourSelector::hostColour(bool foregroundColour) const {
-  const host::FilterRecord* record = surface->library ? surface->library->host : nullptr;
+  const host::FilterRecord* record = surface->run ? surface->run->host : nullptr;
   if (!record) return {0, 0, 0, 255};
   const std::uint8_t* c = foregroundColour ? record->foreColor : record->backColor;
   return {c[0], c[1], c[2], 255};
@@ -113,7 +113,7 @@ std::int32_t ColourSelector::handleMouse(platform::Window*, std::uint32_t messag
 void ColourSelector::choose() {
   std::int32_t r = runPopupPanel(*this, swatch, kPanelSize, *this, -1);
   if (r == picked) {
-    const host::FilterRecord* record = surface->library ? surface->library->host : nullptr;
+    const host::FilterRecord* record = surface->run ? surface->run->host : nullptr;
     host::Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
     if (record && host::pickHostColour(*record, rgb)) {
       pickedColour = {rgb[0], rgb[1], rgb[2], 255};

@@ -11,7 +11,8 @@ constexpr const char* kSettings =
     "                         ~/.config/ondamere/settings.bin; Windows keeps them in the registry)\n";
 
 constexpr const char* kFilter =
-    "  ONDAMERE_THREADS       the filter's threads when --threads is not given (default: every core)\n";
+    "  ONDAMERE_THREADS       the filter's threads when --threads is not given (default: every core)\n"
+    "  ONDAMERE_MAX_PIXELS    the pixel limit when --max-pixels is not given\n";
 
 constexpr const char* kDialog =
     "  DISPLAY, WAYLAND_DISPLAY  the display the dialog's window opens on (Linux)\n"
