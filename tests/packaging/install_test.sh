@@ -8,8 +8,9 @@ set -euo pipefail
 packages=$(realpath "$1") build=$(realpath "$2") source=$(realpath "$3")
 log() { echo "package test: $*"; }
 if [ "$(id -u)" -ne 0 ]; then
+  # CI runs as root: not being root there is a failure.
+  [ -n "${CI:-}" ] && { log "FAILED: installing packages needs root, and CI is set"; exit 1; }
   log "skipped: installing packages needs root"
-  [ -n "${CI:-}" ] && exit 1  # CI runs as root: a skip there is a failure
   exit 77
 fi
 exec 9>/tmp/ondamere-package-test.lock

@@ -11,6 +11,7 @@
 
 #include "platform/message_box.h"
 #include "platform/portable/cursor_types.h"
+#include "platform/portable/sdl/signal_relay.h"
 #include "platform/portable/sdl/x11_window.h"
 #include "platform/portable/window_placement.h"
 #include "platform/portable/window_types.h"
@@ -62,7 +63,12 @@ std::string latin1(const char* utf8) {
 std::unique_ptr<InteractiveFrontEnd> InteractiveFrontEnd::open() {
   (void)registered;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // a scaled window keeps its pixels square
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  static bool started = false;
+  initWithSignalRelay([] { return started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+  if (!started) {
+    endSignalRelay();
+    return nullptr;
+  }
   return std::unique_ptr<InteractiveFrontEnd>(new InteractiveFrontEnd);
 }
 
@@ -71,6 +77,7 @@ InteractiveFrontEnd::~InteractiveFrontEnd() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
+  endSignalRelay();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
