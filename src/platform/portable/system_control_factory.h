@@ -9,6 +9,7 @@
 namespace ondamere::platform {
 
 std::unique_ptr<SystemControl> makeSystemControl(const DialogItem& item);
+std::unique_ptr<SystemControl> makeEditField();  // an EDIT item (edit_field.cpp)
 
 // Drawing helpers shared by the system controls: text in the normal dialog font clipped to `box`.
 void drawControlText(Image& view, const Rect& box, std::int32_t x, std::int32_t y, std::string_view text, Color ink);

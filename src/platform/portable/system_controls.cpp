@@ -1,5 +1,5 @@
-// The system controls of the portable backend: combo boxes (drop-down list, editable drop-down)
-// and push buttons, drawn in a plain light style over the root view.
+// The system controls of the portable backend: combo boxes (drop-down list, editable drop-down),
+// push buttons and labels, drawn in a plain light style over the root view (edit fields: edit_field.cpp).
 // Implements: comboReset, comboAdd, comboCount, comboSelect, comboSelection, comboText,
 // clickButton, makeSystemControl.
 #include <strings.h>
@@ -282,6 +282,7 @@ std::unique_ptr<SystemControl> makeSystemControl(const DialogItem& item) {
     return std::make_unique<ComboBox>((item.style & 3) != style::comboDropDownList);
   if (::strcasecmp(item.className.c_str(), "BUTTON") == 0) return std::make_unique<PushButton>();
   if (::strcasecmp(item.className.c_str(), "STATIC") == 0) return std::make_unique<StaticText>();
+  if (::strcasecmp(item.className.c_str(), "EDIT") == 0) return makeEditField();
   return nullptr;
 }
 
