@@ -23,4 +23,6 @@ Rgb FilterRun::hostColour(bool foreground) const {
 
 bool FilterRun::pickHostColour(Rgb& colour) const { return host && host::pickHostColour(*host, colour); }
 
+bool FilterRun::hasHostColourService() const { return host && host->colorServices; }
+
 }  // namespace ondamere

@@ -44,6 +44,7 @@ struct FilterRun {
   // The host's colour picker through its colour services, starting at `colour`: true with the
   // chosen colour; false, `colour` unchanged, without a host, services or a choice.
   bool pickHostColour(Rgb& colour) const;
+  bool hasHostColourService() const;
 
   host::FilterRecord* host = nullptr;
   std::int32_t channelCount = 0;

@@ -157,9 +157,15 @@
       canvas.width = lastView.width * s;
       canvas.height = lastView.height * s;
     }
-    // Each dialog pixel is s x s device pixels: sharp on high-density screens.
-    canvas.style.width = `${canvas.width / (window.devicePixelRatio || 1)}px`;
-    canvas.style.height = `${canvas.height / (window.devicePixelRatio || 1)}px`;
+    // Each dialog pixel is s x s device pixels, the canvas on whole device pixels: sharp on
+    // high-density screens.
+    const dpr = window.devicePixelRatio || 1;
+    canvas.style.width = `${canvas.width / dpr}px`;
+    canvas.style.height = `${canvas.height / dpr}px`;
+    canvas.style.transform = '';
+    const r = canvas.getBoundingClientRect();
+    const shift = (v) => (Math.round(v * dpr) - v * dpr) / dpr;
+    canvas.style.transform = `translate(${shift(r.left)}px, ${shift(r.top)}px)`;
     const g = canvas.getContext('2d');
     if (s === 1) {
       g.putImageData(lastView, 0, 0);
