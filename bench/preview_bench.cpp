@@ -4,9 +4,12 @@
 // the same bytes (each byte added once into a double, the floor of any area average).
 //   build/release/bench/ondamere_bench --benchmark_filter='Preview|Reduc|Summing|SameImage'
 // All four run on one thread; compare their CPU times (the real time of a busy machine says less).
+// BM_PreviewPassOnEveryCore is the preview pass on every core, in real time.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "engine/area_reduction.h"
@@ -19,7 +22,7 @@
 #include "model/model_driver.h"
 #include "platform/dialog_template.h"
 #include "platform/window.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 
 namespace ondamere {
 namespace {
@@ -69,7 +72,7 @@ class BenchDialog : public DialogSide {
   BenchControls controls;
 };
 
-void BM_PreviewPass(benchmark::State& state) {
+void previewPasses(benchmark::State& state, int threads) {
   std::vector<std::uint8_t> source = reducedPhotograph(), output(source.size());
   PreviewBuffers preview;
   preview.source = source.data();
@@ -79,13 +82,14 @@ void BM_PreviewPass(benchmark::State& state) {
   preview.sourceLoaded = true;
   BenchDialog dialog;
   host::FilterRecord host{};
-  PresetLibrary library;
-  library.channelCount = kChannels;
-  library.host = &host;
-  library.ui = &dialog;
-  library.preview = &preview;
+  FilterRun filterRun;
+  filterRun.channelCount = kChannels;
+  filterRun.host = &host;
+  filterRun.dialog = &dialog;
+  filterRun.preview = &preview;
   auto module = std::make_unique<EngineModuleState>();
-  RenderEngine engine(library, *module);
+  RenderEngine engine(filterRun, *module);
+  engine.setThreads(threads);
   std::int64_t n = 0;
   for (auto _ : state) {
     dialog.controls.values = settingOf(n++);
@@ -93,7 +97,14 @@ void BM_PreviewPass(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kPreviewWidth * kPreviewHeight);
 }
+void BM_PreviewPass(benchmark::State& state) { previewPasses(state, 1); }
 BENCHMARK(BM_PreviewPass)->Unit(benchmark::kMillisecond);
+
+// The same on every core: real time, against BM_PreviewPass's real time.
+void BM_PreviewPassOnEveryCore(benchmark::State& state) {
+  previewPasses(state, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+BENCHMARK(BM_PreviewPassOnEveryCore)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FinalPassSameImage(benchmark::State& state) {
   const std::vector<std::uint8_t>& source = reducedPhotograph();

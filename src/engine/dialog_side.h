@@ -7,6 +7,12 @@
 
 namespace ondamere {
 
+// The message a control posts to the dialog when it acts (wParam: its command number); the engine
+// drops those that only ask for a render while its pass runs.
+inline constexpr std::uint32_t kCommandMessage = 0x0500;
+// The dialog's timer that the engine starts after a pass to erase the progress bar.
+inline constexpr std::uintptr_t kProgressTimer = 1000;
+
 class ParameterControls;
 class PreviewBuffers;
 namespace model {

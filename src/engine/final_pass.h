@@ -20,9 +20,6 @@ struct HostCalls {
   host::ProgressProc progressProc = nullptr;
 };
 
-// Threads for the final pass: ONDAMERE_THREADS when set to a positive number, else every core.
-int finalPassThreads();
-
 // Prepares the model from frame (params, buffers, size, strides) and renders. Returns 0, -108 when
 // the model cannot prepare, -128 when the host aborts.
 std::int16_t runFinalPass(model::RippleModel& model, model::PassFrame& frame, const HostCalls& host, int threads);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/band_shading.h"
 #include "engine/dialog_side.h"
 #include "engine/final_pass.h"
 #include "engine/preview_buffers.h"
@@ -9,16 +10,14 @@
 #include "platform/checkpoint.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "presets/preset_record.h"
 
 namespace ondamere {
 namespace {
 
 constexpr std::int32_t kPreviewCheckpoint = 15;  // rows 15, 31, 47, ...
-constexpr std::uintptr_t kProgressTimer = 1000;
 constexpr std::uint32_t kProgressTimerPeriod = 50;
-constexpr std::uint32_t kCommandMessage = 0x500;
 
 bool isCheckpoint(std::int32_t row, std::int32_t every) { return (row & every) == every; }
 
@@ -29,71 +28,71 @@ EngineModuleState& engineModuleState() {
   return state;
 }
 
-RenderEngine::RenderEngine(PresetLibrary& lib, EngineModuleState& state) : library(&lib), state_(state) {
-  library->engine = this;
+RenderEngine::RenderEngine(FilterRun& filterRun, EngineModuleState& state) : run(filterRun), state_(state), threads_(passThreads()) {
+  run.engine = this;
   std::memset(lastRendered.bytes.data(), 0xFF, kRecordSize);  // the first preview pass never matches
   frame.params.fill(0);
   frame.row = -1;
 }
 
-RenderEngine::~RenderEngine() { library->engine = nullptr; }
+RenderEngine::~RenderEngine() { run.engine = nullptr; }
 
 std::int16_t RenderEngine::renderPass() {
   // A popup's loop inside a pass may dispatch a render: the running pass restarts instead.
   if (passRunning_) {
     restartRequested_ = true;
-    return kResultOk;
+    return host::kResultOk;
   }
   passRunning_ = true;
   struct Running {
     bool& flag;
     ~Running() { flag = false; }
   } running{passRunning_};
-  if (PreviewBuffers* preview = library->preview) {
-    if (preview->suspended) return kResultOk;
+  if (PreviewBuffers* preview = run.preview) {
+    if (preview->suspended) return host::kResultOk;
     const std::int16_t result = previewPass();
     preview->rendering = false;
     return result;
   }
-  if (library->host && !library->ui) return finalPass();  // never while the dialog is open
-  return kResultOk;
+  if (run.host && !run.dialog) return finalPass();  // never while the dialog is open
+  return host::kResultOk;
 }
 
 std::int16_t RenderEngine::previewPass() {
-  PreviewBuffers& preview = *library->preview;
+  PreviewBuffers& preview = *run.preview;
   model::RippleModel& m = state_.model;
   model::PassFrame& f = frame;
   for (;;) {
     restartRequested_ = false;
-    if (library->progress) library->progress->progress(-1);
-    DialogSide* dialog = library->ui;
-    packFromControls(dialog ? dialog->parameterControls() : nullptr, recordOf(library->block), f.params,
-                     library->revisionByte);
-    if (sameSetting(library->block, lastRendered)) {
+    if (run.progress) run.progress->progress(-1);
+    DialogSide* dialog = run.dialog;
+    packFromControls(dialog ? dialog->parameterControls() : nullptr, recordOf(run.block), f.params,
+                     run.presets.revisionByte);
+    if (sameSetting(run.block, lastRendered)) {
       state_.restoringHistory = false;
-      return kResultOk;
+      return host::kResultOk;
     }
     preview.renderStart = platform::tickCount();
 
-    f.channels = library->channelCount;
+    f.channels = run.channelCount;
     f.src = preview.source;
     f.dst = preview.output;
-    f.mask = library->host && library->host->haveMask ? preview.mask : nullptr;
+    f.mask = run.host && run.host->haveMask ? preview.mask : nullptr;
     f.width = preview.imageWidth;
     f.height = preview.imageHeight;
     f.rowBytes = preview.displayWidth * f.channels;
     f.maskRowBytes = preview.displayWidth;
     f.stepV = 1.0 / f.height;
     f.stepU = 1.0 / f.width;
-    if (model::prepareModel(m, f) != 0) return kResultOutOfMemory;
-    if (library->ui && library->waveDiagrams) library->waveDiagrams->drawWaveDiagrams(m.setup.waves);
+    if (model::prepareModel(m, f) != 0) return host::kResultOutOfMemory;
+    if (run.dialog && run.diagrams) run.diagrams->drawWaveDiagrams(m.setup.waves);
     const std::int32_t progressSteps = preview.imageHeight / 8;
     preview.rendering = true;
 
     // At a checkpoint row: the bar advances and one pending mouse message is offered to the controls.
-    auto interrupted = [&](bool advance) {
-      if (!isCheckpoint(f.row, kPreviewCheckpoint)) return false;
-      if (advance && library->progress) library->progress->progress(progressSteps);
+    auto interrupted = [&](std::int32_t row, bool advance) {
+      if (!isCheckpoint(row, kPreviewCheckpoint)) return false;
+      if (advance && run.progress) run.progress->progress(progressSteps);
       platform::passCheckpoint();
       const bool input = pollInput();
       return input || restartRequested_;
@@ -101,16 +100,11 @@ std::int16_t RenderEngine::previewPass() {
 
     bool restart = false;
     for (f.row = 0, f.v = 0.0; f.row < f.height && !restart; ++f.row, f.v = f.v + f.stepV) {
-      if ((restart = interrupted(true))) break;
+      if ((restart = interrupted(f.row, true))) break;
       model::beginRow(m, f);
     }
-    for (f.row = 0, f.v = 0.0; f.row < f.height && !restart; ++f.row, f.v = f.v + f.stepV) {
-      if ((restart = interrupted(true))) break;
-      f.col = 0;
-      f.u = 0.0;
-      model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
-    }
-    for (f.row = 0; f.row < f.height && !restart; ++f.row) restart = interrupted(false);
+    if (!restart) restart = shadingSweep([&](std::int32_t row) { return interrupted(row, true); });
+    for (f.row = 0; f.row < f.height && !restart; ++f.row) restart = interrupted(f.row, false);
     if (restart) {
       model::releaseRowCaches(m);
       // The output now holds rows of an abandoned pass: the next pass must render, whatever it is.
@@ -121,26 +115,53 @@ std::int16_t RenderEngine::previewPass() {
     preview.displayReady = false;
     preview.rendering = false;
     model::releaseRowCaches(m);
-    dialog = library->ui;
-    if (library->progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
+    dialog = run.dialog;
+    if (run.progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
     if (preview.sourceLoaded && !preview.forceRender && dialog) dialog->repaintPreview(preview);
-    lastRendered = library->block;
+    platform::passCompleted();
+    lastRendered = run.block;
     if (!state_.restoringHistory) {
       if (++historyPos >= kHistorySlots) historyPos = kHistoryReuseFrom;
       historyTop = historyPos;
       history[historyPos] = lastRendered;
     }
     state_.restoringHistory = false;
-    return kResultOk;
+    return host::kResultOk;
   }
+}
+
+// The shading sweep of a preview pass; true when `interrupted`, called at every row in row order
+// once the rows above it are shaded, asks for a restart. On bands, the other rows go on meanwhile
+// and a restart stops every band at its next row.
+template <typename Interrupted>
+bool RenderEngine::shadingSweep(const Interrupted& interrupted) {
+  model::RippleModel& m = state_.model;
+  model::PassFrame& f = frame;
+  BandShading bands(m, f, threads_);
+  if (bands.worthIt() && bands.prepare()) {
+    bands.start();
+    for (std::int32_t row = kPreviewCheckpoint; row < f.height; row += kPreviewCheckpoint + 1) {
+      bands.waitForRows(row);
+      if (interrupted(row)) return true;  // the bands stop as `bands` goes
+    }
+    bands.finish();
+    return false;
+  }
+  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
+    if (interrupted(f.row)) return true;
+    f.col = 0;
+    f.u = 0.0;
+    model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
+  }
+  return false;
 }
 
 // At most one mouse message for the dialog itself is taken and offered to the controls; a message
 // for a child window (the preset box) stays queued, and so does every command except those that
 // only ask for a render, which this pass answers anyway.
 bool RenderEngine::pollInput() {
-  DialogSide* dialog = library->ui;
-  if (!dialog || !library->preview || !library->preview->sourceLoaded) return false;
+  DialogSide* dialog = run.dialog;
+  if (!dialog || !run.preview || !run.preview->sourceLoaded) return false;
   platform::Window* window = dialog->dialogWindow();
   platform::Message msg;
   if (platform::peekMessage(msg, window, platform::msg::firstMouse, platform::msg::lastMouse, platform::Peek::Keep)) {
@@ -156,10 +177,10 @@ bool RenderEngine::pollInput() {
 }
 
 std::int16_t RenderEngine::finalPass() {
-  host::FilterRecord& h = *library->host;
+  host::FilterRecord& h = *run.host;
   model::PassFrame& f = frame;
-  unpackRecord(recordOf(library->block), f.params);
-  f.channels = library->channelCount;
+  unpackRecord(recordOf(run.block), f.params);
+  f.channels = run.channelCount;
   f.src = static_cast<const std::uint8_t*>(h.inData);
   f.dst = static_cast<std::uint8_t*>(h.outData);
   f.mask = h.haveMask ? static_cast<const std::uint8_t*>(h.maskData) : nullptr;
@@ -169,18 +190,18 @@ std::int16_t RenderEngine::finalPass() {
   f.maskRowBytes = h.maskRowBytes;
   f.stepV = 1.0 / f.height;
   f.stepU = 1.0 / f.width;
-  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, finalPassThreads());
+  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, threads_);
 }
 
 void RenderEngine::restoreHistorySlot() {
   if (historyPos < 1) historyPos = 1;
   if (historyPos > historyTop) historyPos = historyTop;
   if (historyTop == 0) return;
-  library->block = history[historyPos];
-  unpackRecord(recordOf(library->block), frame.params);
-  DialogSide* dialog = library->ui;
+  run.block = history[historyPos];
+  unpackRecord(recordOf(run.block), frame.params);
+  DialogSide* dialog = run.dialog;
   applyToControls(dialog ? dialog->parameterControls() : nullptr, frame.params);
-  if (library->preview) library->preview->forceRender = true;
+  if (run.preview) run.preview->forceRender = true;
   state_.restoringHistory = true;
   if (dialog) platform::postMessage(dialog->dialogWindow(), platform::msg::paint, 0, 0);
 }

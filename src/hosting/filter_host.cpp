@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "host/filter_record.h"
+#include "host/own_host.h"
 #include "hosting/colour_service.h"
+#include "platform/colour_chooser.h"
 
 namespace ondamere::hosting {
 namespace {
@@ -28,7 +30,6 @@ struct HostBlock {
   std::uint8_t zeroTail[512];
 };
 
-constexpr host::OSType kHostSignature = 0x4F4D4448;  // "OMDH"
 constexpr int kMaxContinueCalls = 1 << 16;           // a plug-in that never finishes is stopped
 
 bool isEmpty(const host::Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
@@ -90,7 +91,7 @@ void describeImage(host::FilterRecord& rec, const FilterJob& job, host::Platform
   bool selection = job.mask != nullptr;
   rec.abortProc = testAbort;
   rec.progressProc = reportProgress;
-  rec.colorServices = serveColourRequest;
+  rec.colorServices = platform::colourChooserStandsAlone() ? serveColourRequest : nullptr;
   rec.imageSize = {static_cast<std::int16_t>(image.height), static_cast<std::int16_t>(image.width)};
   // A layer with transparency: three colour planes, the transparency plane given on request.
   rec.planes = 3;
@@ -106,7 +107,8 @@ void describeImage(host::FilterRecord& rec, const FilterJob& job, host::Platform
     rec.backColor[i] = job.background[static_cast<std::size_t>(i)];
     rec.foreColor[i] = job.foreground[static_cast<std::size_t>(i)];
   }
-  rec.hostSig = kHostSignature;
+  rec.hostSig = host::kOwnHostSignature;
+  rec.hostProc = job.hostProc;
   rec.imageMode = 3;  // RGB colour
   rec.imageHRes = rec.imageVRes = 72 << 16;
   rec.wholeSize = rec.imageSize;
@@ -129,7 +131,7 @@ FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job) {
   Image& result = outcome.image;
 
   HostBlock block{};
-  host::PlatformData platform{0};
+  host::PlatformData platform{job.parentWindow};
   host::FilterRecord& rec = block.record;
   describeImage(rec, job, &platform);
 

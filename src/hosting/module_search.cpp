@@ -5,8 +5,8 @@
 
 namespace ondamere::hosting {
 
-std::string findModule(const std::string& hint) {
-  std::vector<std::string> candidates = pluginSearchPaths();
+std::string findModule(const std::string& installedDir, const std::string& hint) {
+  std::vector<std::string> candidates = pluginSearchPaths(installedDir);
   struct stat info {};
   for (const std::string& path : candidates)
     if (::stat(path.c_str(), &info) == 0) return path;

@@ -26,12 +26,13 @@ class PluginModule {
   host::PluginEntry entry_ = nullptr;
 };
 
-// Where the module is looked for when no path is given: beside the running program (the build tree), then
-// where an installation puts it. The first that exists wins.
-std::vector<std::string> pluginSearchPaths();
+// Where the module is looked for when no path is given: beside the running program (the build tree,
+// a copy installed with it), then in `installedDir`, the folder where an installation puts it, relative
+// to the program's folder or absolute (Windows looks beside the program only). The first that exists wins.
+std::vector<std::string> pluginSearchPaths(const std::string& installedDir);
 
-// The first of pluginSearchPaths() that exists. Throws HostingError (Module) naming the places
-// looked at, followed by `hint`.
-std::string findModule(const std::string& hint);
+// The first of pluginSearchPaths(installedDir) that exists. Throws HostingError (Module) naming the
+// places looked at, followed by `hint`.
+std::string findModule(const std::string& installedDir, const std::string& hint);
 
 }  // namespace ondamere::hosting

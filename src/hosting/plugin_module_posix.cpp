@@ -34,13 +34,13 @@ PluginModule::PluginModule(const std::string& path) : path_(path) {
 
 PluginModule::~PluginModule() { ::dlclose(handle_); }
 
-std::vector<std::string> pluginSearchPaths() {
+std::vector<std::string> pluginSearchPaths(const std::string& installedDir) {
   std::error_code error;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return {};
   std::filesystem::path dir = self.parent_path();
   return {(dir / ONDAMERE_PLUGIN_FILE).string(),
-          (dir / ONDAMERE_PLUGIN_INSTALL_DIR / ONDAMERE_PLUGIN_FILE).lexically_normal().string()};
+          (dir / installedDir / ONDAMERE_PLUGIN_FILE).lexically_normal().string()};
 }
 
 }  // namespace ondamere::hosting

@@ -51,7 +51,7 @@ PluginModule::PluginModule(const std::string& path) : path_(path) {
 
 PluginModule::~PluginModule() { FreeLibrary(static_cast<HMODULE>(handle_)); }
 
-std::vector<std::string> pluginSearchPaths() {
+std::vector<std::string> pluginSearchPaths(const std::string&) {
   char self[MAX_PATH];
   DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
   if (length == 0 || length == MAX_PATH) return {};

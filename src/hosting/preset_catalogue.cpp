@@ -82,7 +82,7 @@ RecordBytes presetRecord(std::string_view name) {
 
 RecordBytes settingThePluginLoads() {
   PresetLibrary library;
-  library.create(nullptr, kRegistryKey, kRecordVersion, kRecordRevision, kPackingTable,
+  library.create(kRegistryKey, kRecordVersion, kRecordRevision, kPackingTable,
                  static_cast<std::int32_t>(kRecordSize));
   RecordBytes record{};
   std::copy_n(library.block.bytes.begin(), kRecordSize, record.begin());

@@ -21,6 +21,19 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// The values the dialog shows: "0 to 100", or per sub-field "x 0 to 50 (bits 0-6), y ...".
+std::string shownRange(int index) {
+  const SubFields fields = subFields(index);
+  if (fields.count == 1) return "0 to " + std::to_string(fields[0].largest);
+  std::string text;
+  for (const SubField& f : fields) {
+    if (!text.empty()) text += ", ";
+    text += std::string(f.name) + " 0 to " + std::to_string(f.largest) + " (bits " + std::to_string(f.shift) + "-" +
+            std::to_string(f.shift + f.bits - 1) + ")";
+  }
+  return text + ", at most " + std::to_string(maxStoredValue(index)) + " in all";
+}
+
 std::int32_t parseValue(std::string_view name, std::string_view text, int index) {
   std::string_view digits = text;
   const bool negative = !digits.empty() && digits.front() == '-';
@@ -32,13 +45,13 @@ std::int32_t parseValue(std::string_view name, std::string_view text, int index)
   }
   std::uint64_t value = 0;
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-  const std::int32_t largest = maxStoredValue(index);
   if (digits.empty() || (error != std::errc() && error != std::errc::result_out_of_range) ||
       end != digits.data() + digits.size())
     settingError("--set " + std::string(name) + ": '" + std::string(text) + "' is not a whole number");
-  if ((negative && value != 0) || error == std::errc::result_out_of_range || value > static_cast<std::uint64_t>(largest))
-    settingError("--set " + std::string(name) + ": " + std::string(text) + " is outside the parameter's range, 0 to " +
-                 std::to_string(largest));
+  if ((negative && value != 0) || error == std::errc::result_out_of_range ||
+      value > static_cast<std::uint64_t>(maxStoredValue(index)) || !shownByDialog(index, std::int64_t(value)))
+    settingError("--set " + std::string(name) + ": " + std::string(text) + " is outside the parameter's range, " +
+                 shownRange(index));
   return static_cast<std::int32_t>(value);
 }
 

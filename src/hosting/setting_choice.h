@@ -16,7 +16,7 @@ namespace ondamere::hosting {
 using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 
 // (parameter index, value) pairs from "name=value,name=value". Values are decimal or 0x-hex and
-// must fit the parameter's storage width. Throws HostingError (Setting).
+// must be values the dialog can show (parameter_set.h: shownByDialog). Throws HostingError (Setting).
 std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text);
 
 // Reads a 64-byte record file and checks it. Throws HostingError (Setting).

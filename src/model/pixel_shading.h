@@ -85,6 +85,7 @@ struct RowState {
   double prevColDiff = 0.0;
   std::unique_ptr<PixelHeight[]> rowHeights;  // scratch of shadeRow
   std::unique_ptr<PixelShade[]> rowShades;    // scratch of shadeRow
+  std::unique_ptr<double[]> rowU;             // scratch of shadeRow: each column's u
 
   // Allocates both column caches (width doubles each); false when memory is short.
   bool allocate(std::int32_t width);

@@ -1,6 +1,6 @@
 #include "model/tone_table.h"
 
-#include <cmath>
+#include "model/math/functions.h"
 
 namespace ondamere::model {
 namespace {
@@ -14,19 +14,30 @@ std::uint8_t toByte(double x) {
   return static_cast<std::uint8_t>(x);
 }
 
-void fillRow(std::uint8_t* row, int i, double d, double f, double g) {
-  const double srcLevel = i * kInv255;
+void fillRow(std::uint8_t* row, const ToneCurve& curve, int i) {
   for (int j = 0; j < 256; ++j) {
-    const double t = j * kInv255;
-    const double h = d + t * (2 * f * t + g);
-    const double l = (h - 0.5) * 2;
-    const double base = srcLevel / ((1 - h) * (1 - h) * 0.1 + 1);
-    const double p = l > 0 ? 1 - l * (0.1 * l + 0.7) : 1 + (-l) * (0.7 - l);
-    row[j] = toByte(std::pow(base, p) * 255);
+    const TonePower p = tonePower(curve, i, j);
+    row[j] = toByte(math::pow(p.base, p.exponent) * 255);
   }
 }
 
 }  // namespace
+
+ToneCurve toneCurve(std::int32_t a) {
+  const double d = ((a >> 9) & 0x1FF) * 0.008;
+  const double e = (a & 0x1FF) * 0.005 + 0.5;
+  return {d, d + e - 1, 2 - 3 * d - e};
+}
+
+TonePower tonePower(const ToneCurve& c, int i, int j) {
+  const double srcLevel = i * kInv255;
+  const double t = j * kInv255;
+  const double h = c.d + t * (2 * c.f * t + c.g);
+  const double l = (h - 0.5) * 2;
+  const double base = srcLevel / ((1 - h) * (1 - h) * 0.1 + 1);
+  const double p = l > 0 ? 1 - l * (0.1 * l + 0.7) : 1 + (-l) * (0.7 - l);
+  return {base, p};
+}
 
 void advanceToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
   if (a == table.builtFor) return;
@@ -37,18 +48,14 @@ void advanceToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight
   int rowsPerCall = imageHeight > 0 ? 512 / imageHeight : 512;
   if (rowsPerCall < 1) rowsPerCall = 1;
 
-  const double d = ((a >> 9) & 0x1FF) * 0.008;
-  const double e = (a & 0x1FF) * 0.005 + 0.5;
-  const double f = d + e - 1;
-  const double g = 2 - 3 * d - e;
-
+  const ToneCurve curve = toneCurve(a);
   const int end = table.nextRow + rowsPerCall;
   for (int i = table.nextRow; i < end; ++i) {
     if (i > 255) {
       table.nextRow = 256;
       break;
     }
-    fillRow(table.entries.data() + i * 256, i, d, f, g);
+    fillRow(table.entries.data() + i * 256, curve, i);
   }
   if (table.nextRow > 255) {
     table.nextRow = 0;

@@ -19,6 +19,16 @@ struct ToneTable {
 // One step of the progressive build; called once per image row of a pass.
 void advanceToneTable(ToneTable& table, std::int32_t brightness, std::int32_t imageHeight);
 
+// The curve's constants for one brightness, and the power an entry takes: base raised to exponent.
+struct ToneCurve {
+  double d, f, g;
+};
+struct TonePower {
+  double base, exponent;
+};
+ToneCurve toneCurve(std::int32_t brightness);
+TonePower tonePower(const ToneCurve& curve, int value, int tone);
+
 // True when the table holds every row for this brightness.
 bool toneTableComplete(const ToneTable& table, std::int32_t brightness);
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "model/math/functions.h"
+
 namespace ondamere::model {
 namespace {
 
@@ -21,8 +23,8 @@ void prepareWave(WaveRecord& rec, std::int32_t intensity, std::int32_t frequency
   rec.decay = (decay + 25) * 0.06666666666666667;
   rec.sweep = sweep * 0.01;
   const double angle = (rotate - 50) * 0.031415926535897934;
-  rec.rotSin = std::sin(angle);
-  rec.rotCos = std::cos(angle);
+  rec.rotSin = math::sin(angle);
+  rec.rotCos = math::cos(angle);
   rec.expander = (expand - 50) * 0.02;
   rec.spiral = 0.0;  // the spirality setting does not enter the field
   rec.centreX = placementH * 0.005;
@@ -32,9 +34,9 @@ void prepareWave(WaveRecord& rec, std::int32_t intensity, std::int32_t frequency
 
 double angularFactor(std::int32_t shape, double spiral, double theta) {
   switch (shape) {
-    case 1: return 1 + 0.3 * std::sin((spiral * 0.041666666666666664 + 1) * kPi + 3 * theta);
-    case 2: return 1 + 0.2 * std::sin((spiral * 0.125 + 1) * 1.5707963267948966 + 4 * theta);
-    case 3: return 1 + 0.1 * std::sin(5 * theta);
+    case 1: return 1 + 0.3 * math::sin((spiral * 0.041666666666666664 + 1) * kPi + 3 * theta);
+    case 2: return 1 + 0.2 * math::sin((spiral * 0.125 + 1) * 1.5707963267948966 + 4 * theta);
+    case 3: return 1 + 0.1 * math::sin(5 * theta);
     default: return 1.0;
   }
 }
@@ -66,9 +68,9 @@ WaveSample evaluateWave(double v, double u, const WaveRecord& rec, std::int32_t 
   // spirality adds 0 * theta = +-0 to the phase, which leaves its cosine as it is, so it skips
   // the arc tangent.
   const bool angular = (shape >= 1 && shape <= 3) || rec.spiral != 0.0;
-  const double theta = angular ? std::atan2(y, x) : 0.0;
+  const double theta = angular ? math::atan2(y, x) : 0.0;
   const double rho2 = y * y + x * x;
-  const double r = std::pow(rho2 * angularFactor(shape, rec.spiral, theta), 0.5);
+  const double r = math::powHalf(rho2 * angularFactor(shape, rec.spiral, theta));
 
   // Centre suppression: the wave vanishes at its own centre.
   const double kr = centreFactor(shape) * r;
@@ -84,7 +86,7 @@ WaveSample evaluateWave(double v, double u, const WaveRecord& rec, std::int32_t 
   const double b = (1 / ((a * a) * (a * a) + 1)) * rec.amplitude * env;
 
   const double phase = wf * r * kPi + rec.spiral * theta - rec.sweep * kTwoPi;
-  out.elevation = b * std::cos(phase);
+  out.elevation = b * math::cos(phase);
   out.stretch = b * wf + 1;
   out.envelope = b;
   return out;

@@ -3,8 +3,8 @@
 // water surface under the perspective tilt, with the slope scales the shading needs.
 //
 // Every field of WaveRecord and WaveSample is a 64-bit double; the arithmetic follows the
-// model's formulas operation by operation (no contraction, the C library's pow, atan2, sin, cos),
-// so results are identical on every conforming platform.
+// model's formulas operation by operation (no contraction, our own pow, atan2, sin, cos of
+// model/math), so results are identical on every platform and CPU.
 #include <cstdint>
 
 #include "presets/parameter_set.h"

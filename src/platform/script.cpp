@@ -14,7 +14,7 @@ const std::map<std::string, WParam>& keyNames() {
       {"enter", key::enter}, {"escape", key::escape}, {"tab", key::tab},     {"backspace", key::backspace},
       {"delete", key::del},  {"up", key::up},         {"down", key::down},   {"left", key::left},
       {"right", key::right}, {"home", key::home},     {"end", key::end},     {"f1", key::f1},
-      {"y", key::y},         {"z", key::z},
+      {"a", key::a},         {"y", key::y},         {"z", key::z},
   };
   return names;
 }

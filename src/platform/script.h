@@ -9,7 +9,7 @@
 //                         500 ms of script time is a double-click, as in a real window)
 //   double BUTTON X Y     (the double-click message itself, without the clicks before it)
 //   wheel DELTA X Y       key NAME (enter escape tab backspace delete up down left right home end f1
-//                         y z), after ctrl+ or shift+ when held: key ctrl+shift+z
+//                         a y z), after ctrl+ or shift+ when held: key ctrl+shift+z
 //   type TEXT             wait MILLISECONDS     shot NAME          screen WIDTH HEIGHT
 //   answer N              (the answer of the next message box; 1 (OK) otherwise)
 //   colour R G B          (the answer of the next colour chooser; `colour cancel` or none: cancel)

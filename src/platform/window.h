@@ -78,6 +78,7 @@ inline constexpr WParam del = 0x2E;
 inline constexpr WParam f1 = 0x70;
 inline constexpr WParam shift = 0x10;
 inline constexpr WParam control = 0x11;
+inline constexpr WParam a = 0x41;
 inline constexpr WParam y = 0x59;
 inline constexpr WParam z = 0x5A;
 }  // namespace key
@@ -113,6 +114,10 @@ std::intptr_t dialogBoxIndirect(Module* module, const DialogTemplate& dialog, Wi
 // A modeless dialog, shown at once; null on failure. Destroy it with destroyWindow.
 Window* createDialog(Module* module, const DialogTemplate& dialog, Window* owner, DialogProc proc, LParam param);
 void endDialog(Window* dialog, std::intptr_t result);
+// The host's window from the handle a host passes (PlatformData.hwnd; 0 gives null), to own the
+// dialogs: on Windows the window itself; in the portable backend a hidden stand-in whose handle
+// (an X11 window) the front end names as the parent of its window, which keeps it above the host's.
+Window* hostWindow(std::intptr_t handle);
 void destroyWindow(Window* window);
 bool isWindow(Window* window);
 

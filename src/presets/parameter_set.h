@@ -1,6 +1,8 @@
 #pragma once
-// The 31 parameters of one ripple setting, declared once: index, name, storage width, control.
-// The record codec, the dialog and the command's --set all read this table.
+// The 31 parameters of one ripple setting, declared once: index, name, storage width, control,
+// the largest value the dialog shows, whether it counts from its middle, and (from the control)
+// the sub-fields a value packs. The record codec, the dialog's rows and sliders, the command's
+// --set and the animation's interpolation all read this table.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -33,40 +35,42 @@ struct ParamInfo {
   ControlKind control;
   std::string_view status;  // the control's status text
   bool shown;               // shown in the dialog
+  std::int32_t largest;     // the dialog's largest value: of each axis or knob of a pad or two knobs
+  bool centred;             // shown around the middle of its range, where it also starts
 };
 
 inline constexpr std::array<ParamInfo, kParamCount> kParams{{
-    {wave1PlacementV, "wave1PlacementV", 9, ControlKind::VerticalSlider, "Wave-I Placement vertical", true},
-    {wave1PlacementH, "wave1PlacementH", 9, ControlKind::HorizontalSlider, "Wave-I Placement horizontal", true},
-    {wave2PlacementV, "wave2PlacementV", 9, ControlKind::VerticalSlider, "Wave-II Placement vertical", true},
-    {wave2PlacementH, "wave2PlacementH", 9, ControlKind::HorizontalSlider, "Wave-II Placement horizontal", true},
-    {wave1Intensity, "wave1Intensity", 7, ControlKind::HorizontalSlider, "Wave-I Intensity", true},
-    {wave2Intensity, "wave2Intensity", 7, ControlKind::HorizontalSlider, "Wave-II Intensity", true},
-    {wave1Frequency, "wave1Frequency", 7, ControlKind::HorizontalSlider, "Wave-I Frequency", true},
-    {wave2Frequency, "wave2Frequency", 7, ControlKind::HorizontalSlider, "Wave-II Frequency", true},
-    {wave1Decay, "wave1Decay", 7, ControlKind::HorizontalSlider, "Wave-I Decay", true},
-    {wave2Decay, "wave2Decay", 7, ControlKind::HorizontalSlider, "Wave-II Decay", true},
-    {wave1Sweep, "wave1Sweep", 7, ControlKind::HorizontalSlider, "Wave-I Sweep", true},
-    {wave2Sweep, "wave2Sweep", 7, ControlKind::HorizontalSlider, "Wave-II Sweep", true},
-    {wave1Shape, "wave1Shape", 6, ControlKind::ShapeSelector, "Waveshape selector", true},
-    {wave2Shape, "wave2Shape", 6, ControlKind::ShapeSelector, "Waveshape selector", true},
-    {lighting, "lighting", 14, ControlKind::Pad, "Lighting Control", true},
-    {brightness, "brightness", 16, ControlKind::TwoKnobSlider, "Brightness Correction", true},
-    {backgroundColor, "backgroundColor", 26, ControlKind::ColourSelector, "Background Color selector", true},
-    {viewAngle, "viewAngle", 7, ControlKind::VerticalSlider, "View Angle", true},
-    {refraction, "refraction", 7, ControlKind::HorizontalSlider, "Refraction", true},
-    {differentialShadowing, "differentialShadowing", 14, ControlKind::Pad, "Differential Shadowing", false},
-    {wave1Rotate, "wave1Rotate", 7, ControlKind::HorizontalSlider, "Rotates Wave-I", true},
-    {wave2Rotate, "wave2Rotate", 7, ControlKind::HorizontalSlider, "Rotates Wave-II", true},
-    {wave1Expand, "wave1Expand", 7, ControlKind::HorizontalSlider, "Wave-I Expander", true},
-    {wave2Expand, "wave2Expand", 7, ControlKind::HorizontalSlider, "Wave-II Expander", true},
-    {shadowContrast, "shadowContrast", 7, ControlKind::HorizontalSlider, "Contrast ( shadowing )", true},
-    {wave1Spirality, "wave1Spirality", 4, ControlKind::Toggle, "Spirality Multiplier", false},
-    {wave2Spirality, "wave2Spirality", 4, ControlKind::Toggle, "Spirality Multiplier", false},
-    {wave1Visibility, "wave1Visibility", 4, ControlKind::Toggle, "Wave Visibility", true},
-    {wave2Visibility, "wave2Visibility", 4, ControlKind::Toggle, "Wave Visibility", true},
-    {transparencyMask, "transparencyMask", 2, ControlKind::Toggle, "Transparency Mask", true},
-    {showEdges, "showEdges", 2, ControlKind::Toggle, "Show Edges mode", true},
+    {wave1PlacementV, "wave1PlacementV", 9, ControlKind::VerticalSlider, "Wave-I Placement vertical", true, 198, true},
+    {wave1PlacementH, "wave1PlacementH", 9, ControlKind::HorizontalSlider, "Wave-I Placement horizontal", true, 198, true},
+    {wave2PlacementV, "wave2PlacementV", 9, ControlKind::VerticalSlider, "Wave-II Placement vertical", true, 198, true},
+    {wave2PlacementH, "wave2PlacementH", 9, ControlKind::HorizontalSlider, "Wave-II Placement horizontal", true, 198, true},
+    {wave1Intensity, "wave1Intensity", 7, ControlKind::HorizontalSlider, "Wave-I Intensity", true, 100, false},
+    {wave2Intensity, "wave2Intensity", 7, ControlKind::HorizontalSlider, "Wave-II Intensity", true, 100, false},
+    {wave1Frequency, "wave1Frequency", 7, ControlKind::HorizontalSlider, "Wave-I Frequency", true, 100, true},
+    {wave2Frequency, "wave2Frequency", 7, ControlKind::HorizontalSlider, "Wave-II Frequency", true, 100, true},
+    {wave1Decay, "wave1Decay", 7, ControlKind::HorizontalSlider, "Wave-I Decay", true, 100, true},
+    {wave2Decay, "wave2Decay", 7, ControlKind::HorizontalSlider, "Wave-II Decay", true, 100, true},
+    {wave1Sweep, "wave1Sweep", 7, ControlKind::HorizontalSlider, "Wave-I Sweep", true, 100, true},
+    {wave2Sweep, "wave2Sweep", 7, ControlKind::HorizontalSlider, "Wave-II Sweep", true, 100, true},
+    {wave1Shape, "wave1Shape", 6, ControlKind::ShapeSelector, "Waveshape selector", true, 3, false},
+    {wave2Shape, "wave2Shape", 6, ControlKind::ShapeSelector, "Waveshape selector", true, 3, false},
+    {lighting, "lighting", 14, ControlKind::Pad, "Lighting Control", true, 50, true},
+    {brightness, "brightness", 16, ControlKind::TwoKnobSlider, "Brightness Correction", true, 100, false},
+    {backgroundColor, "backgroundColor", 26, ControlKind::ColourSelector, "Background Color selector", true, 255, false},
+    {viewAngle, "viewAngle", 7, ControlKind::VerticalSlider, "View Angle", true, 100, true},
+    {refraction, "refraction", 7, ControlKind::HorizontalSlider, "Refraction", true, 100, true},
+    {differentialShadowing, "differentialShadowing", 14, ControlKind::Pad, "Differential Shadowing", false, 50, true},
+    {wave1Rotate, "wave1Rotate", 7, ControlKind::HorizontalSlider, "Rotates Wave-I", true, 100, true},
+    {wave2Rotate, "wave2Rotate", 7, ControlKind::HorizontalSlider, "Rotates Wave-II", true, 100, true},
+    {wave1Expand, "wave1Expand", 7, ControlKind::HorizontalSlider, "Wave-I Expander", true, 100, true},
+    {wave2Expand, "wave2Expand", 7, ControlKind::HorizontalSlider, "Wave-II Expander", true, 100, true},
+    {shadowContrast, "shadowContrast", 7, ControlKind::HorizontalSlider, "Contrast ( shadowing )", true, 100, true},
+    {wave1Spirality, "wave1Spirality", 4, ControlKind::Toggle, "Spirality Multiplier", false, 9, false},
+    {wave2Spirality, "wave2Spirality", 4, ControlKind::Toggle, "Spirality Multiplier", false, 9, false},
+    {wave1Visibility, "wave1Visibility", 4, ControlKind::Toggle, "Wave Visibility", true, 3, false},
+    {wave2Visibility, "wave2Visibility", 4, ControlKind::Toggle, "Wave Visibility", true, 3, false},
+    {transparencyMask, "transparencyMask", 2, ControlKind::Toggle, "Transparency Mask", true, 3, false},
+    {showEdges, "showEdges", 2, ControlKind::Toggle, "Show Edges mode", true, 3, false},
 }};
 
 constexpr bool paramTableInIndexOrder() {
@@ -79,6 +83,78 @@ static_assert(paramTableInIndexOrder(), "kParams must list the parameters in ind
 // Largest value a parameter's storage width holds.
 constexpr std::int32_t maxStoredValue(int index) {
   return static_cast<std::int32_t>((1u << kParams[static_cast<std::size_t>(index)].bits) - 1u);
+}
+
+// A part of a value with a meaning of its own: an axis of a pad, a knob, a colour component.
+struct SubField {
+  std::string_view name;
+  int shift;
+  int bits;              // how many bits it packs (a knob's 9, though a 16-bit store keeps 7 of the second)
+  std::int32_t largest;  // the dialog's largest value
+  bool discrete;         // a choice: animations step it, never blend it
+};
+
+struct SubFields {
+  std::array<SubField, 4> fields;
+  int count;
+  constexpr const SubField* begin() const { return fields.data(); }
+  constexpr const SubField* end() const { return fields.data() + count; }
+  constexpr const SubField& operator[](int i) const { return fields[static_cast<std::size_t>(i)]; }
+};
+
+// The sub-fields of a parameter's value; a plain value is one, the whole of it.
+constexpr SubFields subFields(const ParamInfo& p) {
+  switch (p.control) {
+    case ControlKind::Pad: return {{{{"x", 0, 7, p.largest, false}, {"y", 7, 7, p.largest, false}}}, 2};
+    case ControlKind::TwoKnobSlider:
+      return {{{{"first knob", 0, 9, p.largest, false}, {"second knob", 9, 9, p.largest, false}}}, 2};
+    case ControlKind::ColourSelector:
+      return {{{{"red", 0, 8, 255, false}, {"green", 8, 8, 255, false}, {"blue", 16, 8, 255, false}, {"mode", 24, 2, 3, true}}},
+              4};
+    case ControlKind::ShapeSelector:
+    case ControlKind::Toggle: return {{{{p.name, 0, p.bits, p.largest, true}}}, 1};
+    default: return {{{{p.name, 0, p.bits, p.largest, false}}}, 1};
+  }
+}
+constexpr SubFields subFields(int index) { return subFields(kParams[static_cast<std::size_t>(index)]); }
+
+// How every pad and every two-knob slider packs its value.
+inline constexpr SubFields kPadFields = subFields(kParams[lighting]);
+inline constexpr SubFields kTwoKnobFields = subFields(kParams[brightness]);
+inline constexpr SubField kColourMode = subFields(kParams[backgroundColor])[3];
+
+constexpr std::uint32_t subFieldOf(std::uint32_t value, const SubField& f) {
+  return (value >> f.shift) & ((1u << f.bits) - 1u);
+}
+constexpr std::uint32_t withSubField(std::uint32_t value, const SubField& f, std::uint32_t part) {
+  const std::uint32_t mask = ((1u << f.bits) - 1u) << f.shift;
+  return (value & ~mask) | ((part << f.shift) & mask);
+}
+
+// A pad's or two knobs' value from its two parts.
+constexpr std::int32_t packTwo(const SubFields& fields, std::int32_t first, std::int32_t second) {
+  return static_cast<std::int32_t>(withSubField(withSubField(0, fields[0], static_cast<std::uint32_t>(first)), fields[1],
+                                                static_cast<std::uint32_t>(second)));
+}
+
+// The value a control starts from: the middle of each centred range, otherwise 0.
+constexpr std::int32_t defaultValue(const ParamInfo& p) {
+  std::uint32_t value = 0;
+  if (p.centred)
+    for (const SubField& f : subFields(p)) value = withSubField(value, f, static_cast<std::uint32_t>(f.largest / 2));
+  return static_cast<std::int32_t>(value);
+}
+
+// Whether the dialog can show `value`: every sub-field within its range and no bit outside them
+// or the storage width.
+constexpr bool shownByDialog(int index, std::int64_t value) {
+  if (value < 0 || value > maxStoredValue(index)) return false;
+  std::uint32_t rest = static_cast<std::uint32_t>(value);
+  for (const SubField& f : subFields(index)) {
+    if (subFieldOf(rest, f) > static_cast<std::uint32_t>(f.largest)) return false;
+    rest = withSubField(rest, f, 0);
+  }
+  return rest == 0;
 }
 
 // The parameter with this name, or -1.

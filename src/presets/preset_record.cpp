@@ -43,6 +43,16 @@ void storeChecksum(Record record) {
   for (int i = 0; i < 4; ++i) record[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c >> (8 * i));
 }
 
+void sealRecord(std::span<std::uint8_t> bytes, bool userMark, std::uint8_t versionByte, std::uint8_t revisionByte) {
+  if (bytes.size() < 6) return;
+  std::uint8_t& markByte = bytes.back();
+  markByte = userMark ? std::uint8_t(markByte | kUserMark) : std::uint8_t(markByte & ~kUserMark);
+  bytes[4] = versionByte;
+  bytes[5] = revisionByte;
+  const std::uint32_t checksum = recordChecksum(bytes);
+  for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(checksum >> (8 * i));
+}
+
 bool isValidRecord(ConstRecord record, std::uint8_t versionByte) {
   return storedChecksum(record) == recordChecksum(record) && record[4] == versionByte;
 }
@@ -64,12 +74,15 @@ void convertOldRevision(ParameterSet& params) {
   params[wave2Visibility] = 2;
   params[transparencyMask] = 0;
   params[viewAngle] /= 2;
-  const std::int32_t shadow = params[differentialShadowing];
-  params[shadowContrast] = (shadow >> 7 & 0x7F) + (shadow & 0x7F);
-  const std::int32_t h = params[lighting] & 0x7F;
-  const std::int32_t w = params[lighting] >> 7 & 0x7F;
-  params[lighting] = h < w ? w * 128 + 25 : h + 3200;
-  if ((params[brightness] & 0x3FE00) < 7680) params[brightness] = (params[brightness] & 0x1FF) | 0x1E00;
+  auto part = [&](int index, const SubFields& fields, int which) {
+    return std::int32_t(subFieldOf(std::uint32_t(params[static_cast<std::size_t>(index)]), fields[which]));
+  };
+  params[shadowContrast] = part(differentialShadowing, kPadFields, 1) + part(differentialShadowing, kPadFields, 0);
+  const std::int32_t h = part(lighting, kPadFields, 0);
+  const std::int32_t w = part(lighting, kPadFields, 1);
+  params[lighting] = h < w ? packTwo(kPadFields, 25, w) : packTwo(kPadFields, h, 25);  // the light leaves the corner for an edge's middle
+  if (part(brightness, kTwoKnobFields, 1) < 15)  // a second knob below 15 moves up to 15
+    params[brightness] = std::int32_t(withSubField(std::uint32_t(part(brightness, kTwoKnobFields, 0)), kTwoKnobFields[1], 15));
   params[wave1Rotate] = 50;
   params[wave2Rotate] = 50;
   params[wave1Expand] = 50;

@@ -65,6 +65,11 @@ constexpr std::uint32_t recordChecksum(std::span<const std::uint8_t> bytes) {
 std::uint32_t storedChecksum(ConstRecord record);
 void storeChecksum(Record record);  // bytes 0 to 3 = the checksum of the record
 
+// Makes `bytes` (a record of its store's size, at most kRecordSize) ready to store: the user mark
+// in its last byte set or cleared, bytes 4 and 5 = version and revision, then the checksum.
+void sealRecord(std::span<std::uint8_t> bytes, bool userMark, std::uint8_t versionByte = kRecordVersion,
+                std::uint8_t revisionByte = kRecordRevision);
+
 // The stored checksum is right and the version byte is `versionByte`; the revision is not tested.
 bool isValidRecord(ConstRecord record, std::uint8_t versionByte = kRecordVersion);
 

@@ -10,13 +10,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/dialog_side.h"
 #include "platform/window.h"
 
 namespace ondamere {
 
 struct UiSurface;
 
-inline constexpr std::uint32_t kCommandMessage = 0x0500;
 inline constexpr std::size_t kMaxStatusText = 79;
 
 class Control {

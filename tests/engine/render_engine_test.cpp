@@ -7,116 +7,25 @@
 #include <memory>
 #include <vector>
 
-#include "engine/dialog_side.h"
-#include "engine/preview_buffers.h"
+#include "engine_fixture.h"
 #include "host/filter_record.h"
 #include "model_driver.h"
-#include "platform/dialog_template.h"
 #include "platform/headless_session.h"
 #include "platform/window.h"
-#include "presets/parameter_controls.h"
-#include "presets/preset_library.h"
 #include "presets/preset_record.h"
 #include "row_cache_failure.h"
 
 namespace ondamere {
 namespace {
 
-// Controls that hold the parameters; the test changes them between passes.
-class FakeControls : public ParameterControls {
- public:
-  std::int32_t getValue(int index) override { return values[static_cast<std::size_t>(index)]; }
-  void setValue(int index, std::int32_t value) override { values[static_cast<std::size_t>(index)] = value; }
-  ParameterSet values = model::testing::rippleSetting();
-};
-
-// The dialog: a real window of the portable backend, whose controls consume mouse presses and,
-// while consuming, change the setting (as a dragged slider does).
-class FakeDialog : public DialogSide {
- public:
-  FakeDialog() {
-    platform::DialogTemplate t;
-    t.width = 100;
-    t.height = 100;
-    t.items.push_back({"COMBOBOX", "", 1033, platform::style::child | platform::style::comboDropDownList, 0, 0, 50, 12});
-    window = platform::createDialog(nullptr, t, nullptr, [](platform::Window*, std::uint32_t, platform::WParam, platform::LParam) -> std::intptr_t { return 0; }, 0);
-  }
-  ~FakeDialog() override { platform::destroyWindow(window); }
-  platform::Window* dialogWindow() override { return window; }
-  bool routeMouse(platform::Window*, std::uint32_t message, platform::WParam, platform::LParam) override {
-    ++routed;
-    if (message != platform::msg::leftButtonDown) return false;
-    controls.values[wave1Frequency] += 1;
-    if (whilePressed) whilePressed();
-    return true;
-  }
-  void repaintPreview(PreviewBuffers&) override { ++repaints; }
-  ParameterControls* parameterControls() override { return &controls; }
-  // As the main dialog: sliders and toggles, and the waveshape selectors' left button.
-  bool commandOnlyRenders(platform::WParam c) override { return c == 2000 || c == 2001 || c == 300 || c == 302; }
-
-  std::function<void()> whilePressed;  // what else a consumed press does (a popup's loop, say)
-
-  platform::Window* window = nullptr;
-  FakeControls controls;
-  int routed = 0;
-  int repaints = 0;
-};
-
-class FakeProgress : public ProgressSink {
- public:
-  void progress(std::int32_t total) override {
-    if (total < 0)
-      ++erased;
-    else
-      ++advanced, lastTotal = total;
-  }
-  int erased = 0, advanced = 0, lastTotal = 0;
-};
-
-// A preview of w x h pixels with its own buffers.
-struct FakePreview : PreviewBuffers {
-  FakePreview(int w, int h) : src(model::testing::syntheticImage(w, h, 3)), out(src) {
-    source = src.pixels.data();
-    output = out.pixels.data();
-    imageWidth = w;
-    imageHeight = h;
-    displayWidth = w;
-    sourceLoaded = true;
-  }
-  model::testing::TestImage src, out;
-};
-
-struct Fixture {
-  explicit Fixture(int w = 24, int h = 20) : preview(w, h) {
-    library.channelCount = 3;
-    library.preview = &preview;
-    library.ui = &dialog;
-    library.progress = &progress;
-    library.host = &host;
-    state = std::make_unique<EngineModuleState>();
-    engine = std::make_unique<RenderEngine>(library, *state);
-  }
-  // One completed pass with a new setting.
-  void renderNewSetting() {
-    dialog.controls.values[wave1Decay] = (dialog.controls.values[wave1Decay] + 1) % 128;
-    ASSERT_EQ(engine->renderPass(), 0);
-  }
-  host::FilterRecord host{};
-  PresetLibrary library;
-  FakeDialog dialog;
-  FakeProgress progress;
-  FakePreview preview;
-  std::unique_ptr<EngineModuleState> state;
-  std::unique_ptr<RenderEngine> engine;
-};
+using namespace test;
 
 TEST(RenderEngine, RegistersInTheLibrary) {
   Fixture fx;
-  EXPECT_EQ(fx.library.engine, fx.engine.get());
+  EXPECT_EQ(fx.run.engine, fx.engine.get());
   EXPECT_EQ(fx.engine->frame.row, -1);
   fx.engine.reset();
-  EXPECT_EQ(fx.library.engine, nullptr);
+  EXPECT_EQ(fx.run.engine, nullptr);
 }
 
 TEST(RenderEngine, SameSettingIsSkipped) {
@@ -146,7 +55,7 @@ TEST(RenderEngine, PreviewPassRendersTheModel) {
   EXPECT_FALSE(fx.preview.displayReady);
   // The record now holds the controls' setting.
   ParameterSet unpacked{};
-  unpackRecord(recordOf(fx.library.block), unpacked);
+  unpackRecord(recordOf(fx.run.block), unpacked);
   EXPECT_EQ(unpacked, fx.dialog.controls.values);
 }
 
@@ -164,7 +73,7 @@ TEST(RenderEngine, ConsumedInputRestartsWithTheNewSetting) {
   ASSERT_EQ(fx.engine->renderPass(), 0);
   EXPECT_EQ(fx.progress.erased, 2) << "the pass started over once";
   ParameterSet unpacked{};
-  unpackRecord(recordOf(fx.library.block), unpacked);
+  unpackRecord(recordOf(fx.run.block), unpacked);
   EXPECT_EQ(unpacked[wave1Frequency], model::testing::rippleSetting()[wave1Frequency] + 1);
   EXPECT_EQ(fx.engine->historyTop, 1) << "only the completed pass is recorded";
 }
@@ -219,7 +128,7 @@ TEST(RenderEngine, ASuspendedPreviewRendersNothing) {
 
 TEST(RenderEngine, NoFinalPassWhileTheDialogIsOpen) {
   Fixture fx(12, 40);
-  fx.library.preview = nullptr;  // the host block has no buffers: a final pass would fail
+  fx.run.preview = nullptr;  // the host block has no buffers: a final pass would fail
   EXPECT_EQ(fx.engine->renderPass(), 0);
 }
 
@@ -291,7 +200,7 @@ struct DiagramSpy : WaveDiagramSink {
 TEST(RenderEngine, EveryPreparedPassReachesTheDiagramsWhileTheDialogIsUp) {
   Fixture fx(12, 40);
   DiagramSpy spy;
-  fx.library.waveDiagrams = &spy;
+  fx.run.diagrams = &spy;
   platform::postMessage(fx.dialog.window, platform::msg::leftButtonDown, 0, 0);
   ASSERT_EQ(fx.engine->renderPass(), 0);
   EXPECT_EQ(spy.calls, 2) << "the pass and its restart";
@@ -300,7 +209,7 @@ TEST(RenderEngine, EveryPreparedPassReachesTheDiagramsWhileTheDialogIsUp) {
   model::WaveField w;
   model::prepareWaves(fx.dialog.controls.values, w);
   EXPECT_EQ(spy.frequency, w.wave1.frequency);
-  fx.library.ui = nullptr;
+  fx.run.dialog = nullptr;
   fx.renderNewSetting();
   EXPECT_EQ(spy.calls, 2) << "no dialog, no diagrams";
 }
@@ -344,7 +253,7 @@ TEST(RenderEngine, HistoryWrapsAndUndoRedoStopAtTheirBounds) {
   }
   fx.engine->undo();
   EXPECT_EQ(fx.engine->historyPos, 49);
-  EXPECT_EQ(decayIn(fx.library.block), decayOfPass[49]);
+  EXPECT_EQ(decayIn(fx.run.block), decayOfPass[49]);
   EXPECT_TRUE(fx.preview.forceRender);
   EXPECT_TRUE(fx.state->restoringHistory);
   platform::Message m;
@@ -362,7 +271,7 @@ TEST(RenderEngine, UndoRedoAtTheEndsAndPushAfterUndo) {
   fx.engine->undo();
   fx.engine->undo();
   EXPECT_EQ(fx.engine->historyPos, 1) << "undo never goes below slot 1";
-  EXPECT_EQ(decayIn(fx.library.block), decayIn(fx.engine->history[1]));
+  EXPECT_EQ(decayIn(fx.run.block), decayIn(fx.engine->history[1]));
   EXPECT_EQ(fx.dialog.controls.values[wave1Decay], decayIn(fx.engine->history[1])) << "controls show it";
 
   // The pass that renders the restored setting is not pushed; the next one cuts the redo branch.
@@ -380,11 +289,11 @@ TEST(RenderEngine, UndoRedoAtTheEndsAndPushAfterUndo) {
 
 TEST(RenderEngine, UndoBeforeAnyPassChangesNothing) {
   Fixture fx(4, 4);
-  const SettingsBlock before = fx.library.block;
+  const SettingsBlock before = fx.run.block;
   fx.engine->undo();
   fx.engine->redo();
   EXPECT_EQ(fx.engine->historyPos, 0);
-  EXPECT_EQ(fx.library.block.bytes, before.bytes);
+  EXPECT_EQ(fx.run.block.bytes, before.bytes);
   EXPECT_FALSE(fx.state->restoringHistory);
 }
 
@@ -397,13 +306,13 @@ TEST(RenderEngine, FinalPassUsesTheRecordAndTheHostBuffers) {
   h.outData = out.pixels.data();
   h.inRowBytes = src.rowBytes;
   h.outRowBytes = 12345;  // never read
-  PresetLibrary library;
-  library.host = &h;
-  library.channelCount = 4;
+  FilterRun run;
+  run.host = &h;
+  run.channelCount = 4;
   const ParameterSet p = model::testing::rippleSetting();
-  packParameters(p, recordOf(library.block));
+  packParameters(p, recordOf(run.block));
   EngineModuleState state;
-  RenderEngine engine(library, state);
+  RenderEngine engine(run, state);
   ASSERT_EQ(engine.renderPass(), 0);
   auto m = std::make_unique<model::RippleModel>();
   model::PassFrame f = model::testing::frameFor(p, src, expected);
@@ -426,13 +335,13 @@ TEST(RenderEngine, AModelThatCannotPrepareIsMinus108) {
   h.inData = const_cast<std::uint8_t*>(src.pixels.data());
   h.outData = out.data();
   h.inRowBytes = src.rowBytes;
-  PresetLibrary library;
-  library.host = &h;
-  library.channelCount = 3;
-  packParameters(model::testing::rippleSetting(), recordOf(library.block));
+  FilterRun run;
+  run.host = &h;
+  run.channelCount = 3;
+  packParameters(model::testing::rippleSetting(), recordOf(run.block));
   EngineModuleState state;
   {
-    RenderEngine engine(library, state);
+    RenderEngine engine(run, state);
     test::RowCacheFailure failure;
     hostCalls = 0;
     EXPECT_EQ(engine.renderPass(), -108);

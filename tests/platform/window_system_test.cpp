@@ -13,6 +13,7 @@
 #include "platform/portable/dialog_template_parser.h"
 #include "platform/portable/front_end.h"
 #include "platform/portable/headless_front_end.h"
+#include "platform/portable/window_types.h"
 #include "platform/shell.h"
 #include "platform/system_controls.h"
 #include "platform/window.h"
@@ -174,6 +175,27 @@ TEST(Modal, EnterAndEscapeBecomeOkAndCancelAndTheScriptEndClosesAsCancelled) {
   EXPECT_EQ(commands, (std::vector<WParam>{kIdOk, kIdCancel, kIdCancel}));
 }
 
+// A host's window, known by its handle, owns the dialog without showing: the dialog is centred
+// on the screen, is the root view, and names the handle for the front end.
+TEST(Modal, AHostsWindowOwnsDialogsUnseen) {
+  test::Headless headless;
+  EXPECT_EQ(hostWindow(0), nullptr);
+  Window* host = hostWindow(0x4200001);
+  EXPECT_EQ(hostWindow(0x4200001), host);
+  DialogTemplate t = testTemplate();
+  t.style |= style::center;
+  Window* dialog = createDialog(nullptr, t, host, recordingProc, 0);
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(parentWindow(dialog), host);
+  EXPECT_EQ(rootWindow(), dialog);
+  EXPECT_EQ(nativeOwner(dialog), 0x4200001);
+  const Rect frame = windowRect(dialog);
+  EXPECT_LE(std::abs(frame.left - (1280 - frame.right)), 1);
+  EXPECT_LE(std::abs(frame.top - (1024 - frame.bottom)), 1);
+  destroyWindow(dialog);
+  EXPECT_EQ(nativeOwner(nullptr), 0);
+}
+
 TEST(Modal, UnknownTemplateFails) {
   test::Headless headless;
   received.clear();
@@ -268,6 +290,33 @@ TEST(Headless, AScriptThatCannotBeReadOrAPictureThatCannotBeWrittenIsReported) {
   ASSERT_EQ(headless->problems().size(), 1u);
   EXPECT_NE(said.find(headless->problems()[0]), std::string::npos) << said;
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// With the real clock a `wait` takes its time, and a step that comes due while the program is busy
+// (peeking at its queue, as a pass does) is played there, not when the loop next waits.
+TEST(Headless, TheRealClockPlaysStepsWhenTheyAreDueAlsoWhileBusy) {
+  HeadlessFrontEnd::Options options;
+  options.virtualClock = false;
+  std::vector<std::string> notes;
+  options.transcript = [&notes](const std::string& line) { notes.push_back(line); };
+  test::Headless headless("wait 40\nkey escape\nwait 30\nkey enter\n", ::testing::TempDir(), options);
+  Window* dialog = createDialog(nullptr, testTemplate(), nullptr, recordingProc, 0);
+  const std::uint32_t start = tickCount();
+  EXPECT_TRUE(headless->waitForInput(std::nullopt));  // sleeps through the wait, plays the escape
+  EXPECT_GE(tickCount() - start, 40u);
+  Message m;
+  ASSERT_TRUE(peekMessage(m, nullptr, msg::keyDown, msg::keyDown, Peek::Remove));
+  EXPECT_EQ(m.wParam, key::escape);
+  bool enter = false;
+  while (!enter && tickCount() - start < 10000)
+    enter = peekMessage(m, nullptr, msg::keyDown, msg::keyDown, Peek::Remove) && m.wParam == key::enter;
+  EXPECT_TRUE(enter);
+  EXPECT_GE(tickCount() - start, 70u);
+  EXPECT_TRUE(headless->finished());
+  ASSERT_EQ(notes.size(), 4u);
+  for (int line = 1; line <= 4; ++line) EXPECT_EQ(notes[line - 1].rfind("step " + std::to_string(line) + " ", 0), 0u);
+  EXPECT_GE(std::stoi(notes[3].substr(7)), 70) << notes[3];
+  destroyWindow(dialog);
 }
 
 TEST(Headless, ScriptErrorsNameTheirLine) {

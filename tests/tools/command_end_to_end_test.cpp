@@ -108,8 +108,8 @@ TEST_F(Command, EveryFailureIsOneLineAnExitCodeAndNoOutput) {
       {{"apply", "--plugin", dir.file("text.txt"), in, out}, "", 5, "is not a plug-in module"},
       {{"apply", "--plugin", NO_ENTRY_MODULE_PATH, in, out}, "", 5, "exports no ENTRYPOINT"},
       {{"apply", "--preset", "Nowhere", in, out}, "", 6, "no preset is named 'Nowhere'"},
-      {{"apply", "--set", "wave1Frequency=999", in, out}, "", 6, "999 is outside the parameter's range, 0 to 127"},
-      {{"apply", "--set", "wave1Intensity=-1", in, out}, "", 6, "-1 is outside the parameter's range, 0 to 127"},
+      {{"apply", "--set", "wave1Frequency=999", in, out}, "", 6, "999 is outside the parameter's range, 0 to 100"},
+      {{"apply", "--set", "wave1Intensity=-1", in, out}, "", 6, "-1 is outside the parameter's range, 0 to 100"},
       {{"apply", in, out, out}, "", 2, "an input and an output"},
       {{"apply", "--record", in, in, out}, "", 6, "64 bytes"},
       {{"apply", "--mask", dir.file("small-mask.png"), in, out}, "", 7, "the mask is 15 x 12, the picture 16 x 12"},
@@ -205,6 +205,31 @@ TEST_F(Command, EverySubcommandHasHelp) {
   EXPECT_EQ(top.code, 0);
   EXPECT_NE(top.out.find("Exit status:"), std::string::npos);
   EXPECT_EQ(run({}).code, 2);
+}
+
+// Each help names the environment variables its command (and the module it loads) reads.
+TEST_F(Command, EveryHelpListsTheEnvironmentItReads) {
+  const std::vector<std::string> settings{"ONDAMERE_SETTINGS", "XDG_CONFIG_HOME"}, filter{"ONDAMERE_THREADS", "ONDAMERE_MAX_PIXELS"},
+      dialog{"DISPLAY", "ONDAMERE_SCALE", "ONDAMERE_SCRIPT", "ONDAMERE_SHOT_DIR", "ONDAMERE_TRANSCRIPT",
+             "ONDAMERE_SCREEN", "ONDAMERE_CLOCK", "ONDAMERE_FONT_FILE"};
+  auto expectNamed = [](const Outcome& r, const std::vector<std::string>& names, bool named, const char* command) {
+    const std::string environment = r.out.substr(std::min(r.out.find("\nEnvironment"), r.out.size()));
+    for (const std::string& name : names)
+      EXPECT_EQ(environment.find(name) != std::string::npos, named) << command << ": " << name << "\n" << r.out;
+  };
+  struct Case {
+    const char* command;
+    bool filters, dialogs;
+  };
+  for (const Case& c : {Case{"", true, true}, Case{"apply", true, false}, Case{"animate", true, false},
+                        Case{"edit", true, true}, Case{"presets", false, false}}) {
+    const Outcome r = *c.command ? run({c.command, "--help"}) : run({"--help"});
+    ASSERT_EQ(r.code, 0) << c.command;
+    expectNamed(r, settings, true, c.command);
+    expectNamed(r, filter, c.filters, c.command);
+    expectNamed(r, dialog, c.dialogs, c.command);
+  }
+  EXPECT_NE(run({"edit", "--help"}).out.find("Without a display and without --script"), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // `ondamere edit` end to end, headless from scripts: OK writes what `apply` writes with the
 // setting the dialog ended on and keeps it as "Last Used"; every way of cancelling writes nothing.
+#include <algorithm>
 #include <filesystem>
 
 #include "tools/edit_fixture.h"
@@ -35,13 +36,7 @@ TEST_F(Edit, OkAfterEditingWritesWhatApplyWritesWithTheNewSetting) {
   ASSERT_EQ(edit(steps, picture, {"--preset", "Pond"}), 0) << errors();
   const auto kept = lastUsed();
   ASSERT_TRUE(kept);
-  ASSERT_EQ(run({"presets", "show", "Last Used"}), 0);
-  std::istringstream shown(slurp(dir.file("out.txt")));
-  std::string name;
-  int value = -1;
-  while (shown >> name >> value && name != "wave1Intensity") {
-  }
-  EXPECT_EQ(value, 35);
+  EXPECT_EQ(lastUsedParameter("wave1Intensity"), 35);
   ASSERT_EQ(run({"apply", picture, dir.file("apply.png")}), 0) << errors();
   EXPECT_EQ(slurp(dir.file("edit.png")), slurp(dir.file("apply.png")));
 }
@@ -77,6 +72,31 @@ TEST_F(Edit, ClicksWhileAPreviewRendersTakeEffect) {
   }
 }
 
+// With the real clock a drag of the Wave-I intensity (30 to 60) plays at the pace of its waits
+// while the previews render on three threads; the transcript says when each step played and each
+// preview finished, and OK writes what apply writes with the setting reached.
+TEST_F(Edit, TheRealClockPlaysADragAtItsPaceAndNotesTheFinishedPreviews) {
+  std::string steps = "press left 570 132\n";
+  for (int x = 575; x <= 600; x += 5) steps += "move " + std::to_string(x) + " 132\nwait 16\n";
+  steps += "release left 600 132\nwait 100\nkey enter\n";
+  ASSERT_EQ(edit(steps, sample(), {"--preset", "Pond", "--clock", "real", "--threads", "3"}), 0) << errors();
+  std::istringstream lines(transcript());
+  std::vector<int> stepTimes, previewTimes;
+  for (std::string word; lines >> word;) {
+    int line = 0, ms = 0;
+    if (word == "step" && lines >> line >> ms) stepTimes.push_back(ms);
+    else if (word == "preview" && lines >> ms) previewTimes.push_back(ms);
+  }
+  ASSERT_EQ(stepTimes.size(), 16u) << transcript();
+  EXPECT_TRUE(std::is_sorted(stepTimes.begin(), stepTimes.end()));
+  EXPECT_GE(stepTimes.back() - stepTimes.front(), 6 * 16 + 100);
+  // When the previews finish depends on the machine's load: only that they are noted.
+  ASSERT_GE(previewTimes.size(), 2u) << "the first preview and the drag's last";
+  EXPECT_EQ(lastUsedParameter("wave1Intensity"), 60);
+  ASSERT_EQ(run({"apply", "--threads", "3", sample(), dir.file("apply.png")}), 0) << errors();
+  EXPECT_TRUE(slurp(dir.file("edit.png")) == slurp(dir.file("apply.png")));
+}
+
 TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
   ASSERT_EQ(run({"apply", "--preset", "Whirlpool", sample(), dir.file("first.png")}), 0);
   const auto before = lastUsed();
@@ -110,6 +130,8 @@ TEST_F(Edit, OptionsThatNeedAScriptOrAValidScreenAreRefused) {
   EXPECT_EQ(run({"edit", "--shots", dir.file("s"), sample(), dir.file("out.png")}), 2);
   EXPECT_EQ(run({"edit", "--script", script(""), "--screen", "800", sample(), dir.file("out.png")}), 2);
   EXPECT_EQ(run({"edit", "--script", dir.file("missing.txt"), sample(), dir.file("out.png")}), 2);
+  EXPECT_EQ(run({"edit", "--clock", "real", sample(), dir.file("out.png")}), 2);
+  EXPECT_EQ(run({"edit", "--script", script(""), "--clock", "fast", sample(), dir.file("out.png")}), 2);
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
 }
 

@@ -91,6 +91,18 @@ TEST_F(Dialog, TheSaveDialogProposesTheSelectedPresetAndEscapeWritesNothing) {
   EXPECT_EQ(slurp(dir.file("edit.png")), slurp(dir.file("pond.png")));
 }
 
+// The proposal opens selected, so typing replaces it; Ctrl+A selects all again after typing.
+TEST_F(Dialog, TypingReplacesTheSelectedProposalAndCtrlASelectsAll) {
+  const std::string steps = kOpenSave + "type Tmp\n" + kSave +                           // replaces "Last Used"
+                            kOpenSave + "key end\ntype X\nkey ctrl+a\ntype Two\n" + kSave +  // end, then all
+                            kOpenSave + "key ctrl+a\nkey backspace\ntype Three\n" + kSave + "key escape\n";
+  ASSERT_EQ(edit(steps, smallPicture()), 10) << errors();
+  for (const char* stored : {"Tmp", "Two", "Three"}) EXPECT_TRUE(storedValue(stored)) << stored;
+  for (const char* appended : {"Last UsedTmp", "TmpX", "TmpXTwo", "Two"
+                                                                 "Three"})
+    EXPECT_FALSE(storedValue(appended)) << appended;
+}
+
 TEST_F(Dialog, SavingMarksCutsAndReplacesByName) {
   const std::string steps = kOpenBox + chooseEntry(5) +                                  // Pond
                             kOpenSave + replaceName("Calm`") + "key enter\n" +             // marked

@@ -64,6 +64,16 @@ class EditRun : public ::testing::Test {
     return run(words);
   }
   std::string transcript() { return slurp(dir.file("transcript.txt")); }
+  // A parameter of "Last Used" as `ondamere presets show` prints it; -1 when it is not there.
+  int lastUsedParameter(const std::string& parameter) {
+    if (run({"presets", "show", "Last Used"}) != 0) return -1;
+    std::istringstream shown(slurp(dir.file("out.txt")));
+    std::string name;
+    int value = -1;
+    while (shown >> name >> value)
+      if (name == parameter) return value;
+    return -1;
+  }
   std::string errors() { return slurp(dir.file("err.txt")); }
   // A small RGB picture of smooth colour bands, quick to preview; with `alpha` RGBA, opaque.
   std::string smallPicture(int width = 120, int height = 90, bool alpha = false) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/headless_session.h"
 #include "platform/module.h"
-#include "platform/portable/canvas_failure.h"
 #include "ui/skin_bitmap.h"
 #include "ui/skin_drawing.h"
 
@@ -86,11 +86,12 @@ TEST(SkinBitmap, ReleasingOneBitmapWithoutACanvasLeavesTheOthersCount) {
       if (e.id == id && e.count > 0) return e.count;
     return 0;
   };
-  platform::setMemoryCanvasFailure(true);
+  test::Headless headless;
+  headless->refusesMemoryCanvases = true;
   auto* first = new SkinBitmap(platform::thisModule(), nullptr, 0x00050005);
   auto* second = new SkinBitmap(platform::thisModule(), nullptr, 0x00060006);
   auto* again = new SkinBitmap(platform::thisModule(), nullptr, 0x00060006);
-  platform::setMemoryCanvasFailure(false);
+  headless->refusesMemoryCanvases = false;
   EXPECT_EQ(first->dc, nullptr);
   EXPECT_EQ(second->dc, nullptr);
   delete second;

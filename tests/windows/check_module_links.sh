@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Usage: check_module_links.sh OBJDUMP MODULE
 # The module's export table names it Tessmark.8bf and exports ENTRYPOINT alone; it imports only
-# DLLs that every Windows system has (the C and C++ runtimes are linked in).
+# DLLs that every Windows system has (the C and C++ runtimes are linked in), and no script player
+# can be switched on in it from the environment.
 set -euo pipefail
 objdump=$1 module=$2
 dump=$("$objdump" -p "$module")
@@ -26,6 +27,11 @@ while read -r dll; do
     echo "imports $dll, which is not a system DLL"; status=1
   fi
 done <<<"$imports"
+
+# The script player is our command's: nothing in the environment makes the module play or take pictures.
+if grep -aqE 'ONDAMERE_(SCRIPT|SHOT_DIR|TRANSCRIPT)' "$module"; then
+  echo "the module reads a script from the environment"; status=1
+fi
 
 [ $status -eq 0 ] && echo "$module: Tessmark.8bf, exports ENTRYPOINT, imports $(tr '\n' ' ' <<<"$imports")"
 exit $status

@@ -11,7 +11,7 @@
 
 #include "pictures/image_io.h"
 #include "windows/linux_pictures.h"
-#include "platform/win32/script_player.h"
+#include "platform/win32/player/script_player.h"
 #include "ui/demo_dialog.h"
 
 namespace ondamere::test {
@@ -60,7 +60,7 @@ TEST(DemoDialogUnderWine, ScriptedRunMatchesTheLinuxPictures) {
   ASSERT_TRUE(steps);
   DemoRun run;
   {
-    platform::ScriptPlayer player(*steps, options);
+    platform::ScriptPlayer player(platform::scriptSeam(), *steps, options);
     run = runDemoDialog();
     EXPECT_TRUE(player.finished());
     EXPECT_TRUE(player.problems().empty());

@@ -14,7 +14,7 @@
 #include "platform/dialog_template.h"
 #include "platform/message_box.h"
 #include "platform/module.h"
-#include "platform/win32/script_player.h"
+#include "platform/win32/player/script_player.h"
 #include "platform/window.h"
 
 namespace ondamere::platform {
@@ -53,7 +53,7 @@ std::intptr_t play(const std::string& script, Played& played, Window* owner = nu
   ScriptPlayer::Options options;
   options.virtualClock = virtualClock;
   options.transcript = [&](const std::string& line) { played.transcript.push_back(line); };
-  ScriptPlayer player(steps ? *steps : std::vector<ScriptStep>{}, options);
+  ScriptPlayer player(scriptSeam(), steps ? *steps : std::vector<ScriptStep>{}, options);
   const std::intptr_t result = runTestDialog(owner);
   played.problems = player.problems();
   played.finished = player.finished();

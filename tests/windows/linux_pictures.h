@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "hosting/image.h"
-#include "platform/win32/script_player.h"
+#include "platform/win32/player/script_player.h"
 
 namespace ondamere::test {
 

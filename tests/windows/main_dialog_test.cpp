@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/entry_dispatch.h"
+#include "entry/entry_dispatch.h"
 #include "hosting/filter_host.h"
-#include "platform/win32/script_player.h"
+#include "platform/win32/player/script_player.h"
 #include "ui/dialogs/main_dialog.h"
 
 namespace ondamere::test {
@@ -43,7 +43,7 @@ MenuRun runFromMenu(const std::string& script) {
   hosting::FilterJob job;
   job.source = &picture;
   job.askParameters = true;
-  platform::ScriptPlayer player(steps ? *steps : std::vector<platform::ScriptStep>{}, options);
+  platform::ScriptPlayer player(platform::scriptSeam(), steps ? *steps : std::vector<platform::ScriptStep>{}, options);
   run.result = hosting::runFilter(entry, job).result;
   return run;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ondamere_version.h"
+
 namespace {
 
 std::uint32_t u32(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
@@ -119,13 +121,15 @@ TEST_F(ModuleResources, VersionInformation) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010001u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0x00050000u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010001u);
-  EXPECT_EQ(fixed->dwProductVersionLS, 0x00050000u);
+  // The project's version, major.minor.patch.0.
+  const DWORD major = ONDAMERE_VERSION_MAJOR, minor = ONDAMERE_VERSION_MINOR, patch = ONDAMERE_VERSION_PATCH;
+  EXPECT_EQ(fixed->dwFileVersionMS, major << 16 | minor);
+  EXPECT_EQ(fixed->dwFileVersionLS, patch << 16);
+  EXPECT_EQ(fixed->dwProductVersionMS, major << 16 | minor);
+  EXPECT_EQ(fixed->dwProductVersionLS, patch << 16);
   const std::pair<const char*, const char*> strings[] = {
-      {"FileVersion", "1, 1, 5, 0"},
-      {"ProductVersion", "1, 1, 5, 0"},
+      {"FileVersion", ONDAMERE_VERSION_TEXT},
+      {"ProductVersion", ONDAMERE_VERSION_TEXT},
       {"FileDescription", "Adobe Photoshop Plug-in Filter"},
       {"CompanyName", "Veltmoor Plugins"},
       {"ProductName", "Veltmoor Plugins"},

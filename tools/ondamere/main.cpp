@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/environment_help.h"
 #include "commands/exit_status.h"
 #include "hosting/hosting_error.h"
+#include "ondamere_version.h"
 #include "system/interrupt.h"
 
 namespace ondamere::cli {
@@ -27,7 +29,7 @@ constexpr const char* kUsage =
     "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"
     "  presets import FILE NAME    store a 64-byte record as the user preset NAME\n"
     "\n"
-    "Run `ondamere COMMAND --help` for the options of a command.\n"
+    "Run `ondamere COMMAND --help` for the options of a command, `ondamere --version` for the version.\n"
     "\n"
     "Exit status:\n"
     "  0 success; 1 internal error; 2 bad command line; 3 input picture unreadable or unsupported;\n"
@@ -47,6 +49,11 @@ ExitCode run(int argc, char** argv) {
   words.erase(words.begin());
   if (command == "-h" || command == "--help" || command == "help") {
     std::fputs(kUsage, stdout);
+    printEnvironmentHelp("");
+    return ExitCode::Ok;
+  }
+  if (command == "--version") {
+    std::puts("ondamere " ONDAMERE_VERSION_TEXT);
     return ExitCode::Ok;
   }
   if (command == "apply") return applyCommand(std::move(words));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/checkpoint.h"
 #include "platform/portable/headless_front_end.h"
@@ -43,6 +44,8 @@ std::unique_ptr<FrontEnd> fromEnvironment() {
     if (!steps) std::fprintf(stderr, "ondamere: %s: %s\n", path, error.c_str());
     HeadlessFrontEnd::Options options;
     if (const char* dir = std::getenv("ONDAMERE_SHOT_DIR"); dir && *dir) options.shotDirectory = dir;
+    if (const char* clock = std::getenv("ONDAMERE_CLOCK"); clock && std::string_view(clock) == "real")
+      options.virtualClock = false;
     if (const char* screen = std::getenv("ONDAMERE_SCREEN"); screen && *screen) {
       int width = 0, height = 0;
       if (std::sscanf(screen, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) options.screen = {width, height};
@@ -79,7 +82,10 @@ FrontEnd& frontEnd() {
   return *installed();
 }
 
+FrontEnd* installedFrontEnd() { return installed().get(); }
+
 void passCheckpoint() { frontEnd().atCheckpoint(); }
+void passCompleted() { frontEnd().atPassCompleted(); }
 
 void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> maker) {
   interactiveMaker() = std::move(maker);

@@ -5,7 +5,7 @@
 // root view in a real window (its own library, so that only programs that want a window need a
 // display). When no front end was installed, the first one needed is chosen from the
 // environment: ONDAMERE_SCRIPT names a script for the headless one (with ONDAMERE_SHOT_DIR,
-// ONDAMERE_TRANSCRIPT and ONDAMERE_SCREEN as WIDTHxHEIGHT); otherwise the interactive one
+// ONDAMERE_TRANSCRIPT, ONDAMERE_SCREEN as WIDTHxHEIGHT and ONDAMERE_CLOCK=real); otherwise the interactive one
 // when it is linked in and a display opens; otherwise a headless one with an empty script.
 #include <cstdint>
 #include <functional>
@@ -27,18 +27,25 @@ class FrontEnd {
   virtual bool waitForInput(std::optional<std::uint32_t> timeout) = 0;
   // Takes input that has already arrived, without waiting (called by peekMessage too).
   virtual void pollInput() {}
-  // A render pass is at one of its checkpoints (platform/checkpoint.h).
+  // A render pass is at one of its checkpoints, or has completed (platform/checkpoint.h).
   virtual void atCheckpoint() {}
+  virtual void atPassCompleted() {}
   virtual Size screenSize() const = 0;
   // Called when the front end is installed and when it is replaced: where it takes over the
   // message boxes, the shell and the clock, and gives them back.
   virtual void activate() {}
   virtual void deactivate() {}
+  // Whether a window can be made for the named dialog, or a memory canvas: a system short of
+  // resources says no, and so do the front ends that tests install to show what then happens.
+  virtual bool showsDialog(std::string_view /*templateName*/) { return true; }
+  virtual bool makesMemoryCanvas() { return true; }
 };
 
 // Installs a front end (null: back to choosing from the environment) and returns the old one.
 std::unique_ptr<FrontEnd> installFrontEnd(std::unique_ptr<FrontEnd> frontEnd);
 FrontEnd& frontEnd();
+// The installed front end, or null: asks nothing of the environment.
+FrontEnd* installedFrontEnd();
 // The interactive front end's library registers its maker here.
 void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> maker);
 

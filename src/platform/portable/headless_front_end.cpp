@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
+#include "platform/colour_chooser_backend.h"
 #include "platform/portable/bitmap_file.h"
 #include "platform/virtual_clock.h"
 #include "platform/portable/window_types.h"
@@ -16,6 +18,7 @@ HeadlessFrontEnd::~HeadlessFrontEnd() = default;
 
 void HeadlessFrontEnd::activate() {
   if (options_.virtualClock) setVirtualClock(true);
+  origin_ = tickCount();
   setMessageBoxHandler([this](const MessageBoxRequest& request) {
     boxes_.push_back(request);
     const int answer = answers_.empty() ? 1 : answers_.front();
@@ -23,17 +26,21 @@ void HeadlessFrontEnd::activate() {
     note(messageBoxNote(request, answer));
     return answer;
   });
+  // A `colour` step answers; without one the chooser shows in the window, for the script to click.
   setColourChooserHandler([this](const ColourChooserRequest& request) -> std::optional<ColourComponents> {
-    const std::int32_t answer = colourAnswers_.empty() ? -1 : colourAnswers_.front();
-    if (!colourAnswers_.empty()) colourAnswers_.pop_front();
+    std::optional<ColourComponents> chosen;
     const auto& i = request.initial;
     std::string line = "colour-chooser " + std::to_string(i[0]) + " " + std::to_string(i[1]) + " " + std::to_string(i[2]);
-    if (answer < 0) {
-      note(line + " -> cancel");
-      return std::nullopt;
+    if (colourAnswers_.empty()) {
+      chosen = showSystemColourChooser(request);
+      line += " (shown)";
+    } else {
+      const std::int32_t answer = colourAnswers_.front();
+      colourAnswers_.pop_front();
+      if (answer >= 0) chosen = ColourComponents{std::uint8_t(answer), std::uint8_t(answer >> 8), std::uint8_t(answer >> 16)};
     }
-    const ColourComponents chosen{std::uint8_t(answer), std::uint8_t(answer >> 8), std::uint8_t(answer >> 16)};
-    note(line + " -> " + std::to_string(chosen[0]) + " " + std::to_string(chosen[1]) + " " + std::to_string(chosen[2]));
+    const auto& c = chosen.value_or(ColourComponents{});
+    note(line + " -> " + (chosen ? std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) : "cancel"));
     return chosen;
   });
   setShellOpenHandler([this](std::string_view target) {
@@ -60,16 +67,44 @@ void HeadlessFrontEnd::problem(const ScriptStep& step, const std::string& what, 
   std::fprintf(stderr, "ondamere: %s\n", problems_.back().c_str());  // also without a transcript
 }
 
-bool HeadlessFrontEnd::waitForInput(std::optional<std::uint32_t>) {
+void HeadlessFrontEnd::reportMissedCheckpoints() {
   // Waiting for input means no pass runs: a checkpoint still ahead will not be reached.
   while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Checkpoint) {
     const ScriptStep& step = steps_[next_++];
     problem(step, "no pass reached checkpoint " + std::to_string(step.number),
             "checkpoint-missed " + std::to_string(step.number));
   }
+}
+
+bool HeadlessFrontEnd::waitForInput(std::optional<std::uint32_t> timeout) {
+  reportMissedCheckpoints();
+  if (!options_.virtualClock) {
+    if (!due_) due_ = tickCount();  // the script's time starts when the dialog first waits
+    // Waits move the due time; a checkpoint behind one is missed as well.
+    while (next_ < steps_.size()) {
+      if (steps_[next_].kind == ScriptStep::Kind::Wait) run(steps_[next_++]);
+      else if (steps_[next_].kind == ScriptStep::Kind::Checkpoint) reportMissedCheckpoints();
+      else break;
+    }
+    const std::int32_t left = std::int32_t(*due_ - tickCount());
+    if (left > 0) {
+      const bool timerFirst = timeout && *timeout < std::uint32_t(left);
+      sleepMilliseconds(timerFirst ? *timeout : std::uint32_t(left));
+      if (timerFirst) return true;
+    }
+  }
   if (next_ >= steps_.size()) return false;
   run(steps_[next_++]);
   return true;
+}
+
+// With the real clock a step that has come due is played at once, also inside a pass.
+void HeadlessFrontEnd::pollInput() {
+  if (options_.virtualClock || !due_ || playing_) return;
+  while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Wait) run(steps_[next_++]);
+  if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Checkpoint &&
+      std::int32_t(*due_ - tickCount()) <= 0)
+    run(steps_[next_++]);
 }
 
 void HeadlessFrontEnd::atCheckpoint() {
@@ -80,8 +115,21 @@ void HeadlessFrontEnd::atCheckpoint() {
   if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Checkpoint) run(steps_[next_++]);
 }
 
+void HeadlessFrontEnd::atPassCompleted() {
+  if (!options_.virtualClock) note("preview " + std::to_string(scriptTime()));
+}
+
+std::int32_t HeadlessFrontEnd::scriptTime() const { return std::int32_t(tickCount() - origin_); }
+
 void HeadlessFrontEnd::run(const ScriptStep& step) {
   checkpointsSeen_ = 0;
+  if (!options_.virtualClock) note("step " + std::to_string(step.line) + " " + std::to_string(scriptTime()));
+  struct Playing {
+    bool& flag;
+    const bool before = flag;
+    ~Playing() { flag = before; }
+  } playing{playing_};
+  playing_ = true;
   switch (step.kind) {
     case ScriptStep::Kind::Mouse: {
       buttons_ = heldButtons(buttons_, step.message);
@@ -98,7 +146,8 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       injectText(step.text);
       break;
     case ScriptStep::Kind::Wait:
-      advanceVirtualClock(std::uint32_t(step.number));
+      if (options_.virtualClock) advanceVirtualClock(std::uint32_t(step.number));
+      else due_ = (due_ ? *due_ : tickCount()) + std::uint32_t(step.number);
       break;
     case ScriptStep::Kind::Shot: {
       const Image view = composeView();

@@ -1,8 +1,12 @@
 #pragma once
 // The headless front end: plays a script of input events into the window system, saves the root
 // view as PNG pictures at named points, records message boxes and shell opens, and answers the
-// boxes. Time is the virtual clock: it moves only by `wait` steps and by sleeps, so a script gives
-// the same pictures on every machine.
+// boxes. Time is the virtual clock by default: it moves only by `wait` steps and by sleeps, so a
+// script gives the same pictures on every machine. With the real clock the steps are played at
+// the times their `wait`s give, counted from the first moment the dialog waits for input, also
+// while a pass renders (as a person's input arrives), and the transcript notes when each step
+// played and each preview pass finished (`step LINE MS`, `preview MS`), in milliseconds from
+// when the front end started.
 //
 // The script language is script.h's.
 #include <cstdint>
@@ -36,7 +40,9 @@ class HeadlessFrontEnd : public FrontEnd {
   ~HeadlessFrontEnd() override;
 
   bool waitForInput(std::optional<std::uint32_t> timeout) override;
+  void pollInput() override;
   void atCheckpoint() override;
+  void atPassCompleted() override;
   void activate() override;
   void deactivate() override;
   Size screenSize() const override { return screen_; }
@@ -51,12 +57,19 @@ class HeadlessFrontEnd : public FrontEnd {
 
  private:
   void run(const ScriptStep& step);
+  void reportMissedCheckpoints();
+  std::int32_t scriptTime() const;
   void note(const std::string& line);
   void problem(const ScriptStep& step, const std::string& what, const std::string& transcriptLine);
 
   std::vector<ScriptStep> steps_;
   std::size_t next_ = 0;
   std::int32_t checkpointsSeen_ = 0;  // since the last step ran
+  // Real clock: the transcript's time 0 (the front end's start), and when the next step is due
+  // (the sum of the waits, from the first moment the dialog waited for input).
+  std::uint32_t origin_ = 0;
+  std::optional<std::uint32_t> due_;
+  bool playing_ = false;  // a step is being played: input it causes plays no further step
   Options options_;
   Size screen_;
   WParam buttons_ = 0;

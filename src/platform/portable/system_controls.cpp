@@ -1,11 +1,12 @@
-// The system controls of the portable backend: combo boxes (drop-down list, editable drop-down)
-// and push buttons, drawn in a plain light style over the root view.
+// The system controls of the portable backend: combo boxes (drop-down list, editable drop-down),
+// push buttons and labels, drawn in a plain light style over the root view (edit fields: edit_field.cpp).
 // Implements: comboReset, comboAdd, comboCount, comboSelect, comboSelection, comboText,
 // clickButton, makeSystemControl.
 #include <strings.h>
 
 #include <algorithm>
 
+#include "platform/portable/edit_text.h"
 #include "platform/portable/system_control_factory.h"
 #include "platform/system_controls.h"
 
@@ -77,8 +78,11 @@ class ComboBox : public SystemControl {
     switch (message) {
       case kSetText:
       case kSetFocus:
+        // The text shown anew is selected while the box has the focus, so typing replaces it.
+        edit_.followFocus(focusWindow() == self, self->text);
         return 0;
       case kKillFocus:
+        edit_.followFocus(false, self->text);
         close();
         return 0;
       case msg::leftButtonDown:
@@ -110,11 +114,7 @@ class ComboBox : public SystemControl {
         return key(self, wParam);
       case msg::character:
         if (!editable_) return 0;
-        if (wParam >= 32 && wParam != 127 && wParam < 256 && self->text.size() < kMaxText) {
-          self->text += char(wParam);
-          selection_ = -1;
-          noteScreenChanged();
-        }
+        if (edit_.character(self->text, wParam)) selection_ = -1;
         return 1;
       default:
         return 0;
@@ -124,20 +124,15 @@ class ComboBox : public SystemControl {
   void draw(Window* self, Image& view, Point origin) override {
     const Rect box = clientRect(self).offset(origin.x, origin.y);
     const bool focused = focusWindow() == self;
-    fillRect(view, box, kWhite);
-    strokeRect(view, box, focused ? rgb(0, 84, 153) : kFrame);
+    drawEntryBox(view, box, focused);
     const Rect textBox{box.left + 2, box.top + 2, box.right - kArrowWidth, box.bottom - 2};
     Color ink = kInk;
     if (focused && !editable_ && !open_) {
       fillRect(view, textBox, kHighlight);
       ink = kWhite;
     }
-    drawControlText(view, textBox, textBox.left + 2, box.top + 4, self->text, ink);
-    if (focused && editable_) {
-      Canvas probe;
-      const std::int32_t caret = textBox.left + 2 + textExtent(&probe, self->text).width;
-      if (caret < textBox.right) fillRect(view, {caret, box.top + 4, caret + 1, box.top + 17}, kInk);
-    }
+    if (editable_) edit_.draw(view, textBox, textBox.left + 2, box.top + 4, self->text, focused);
+    else drawControlText(view, textBox, textBox.left + 2, box.top + 4, self->text, ink);
     // The drop-down arrow: a small dark triangle.
     const std::int32_t cx = box.right - kArrowWidth / 2 - 1, cy = box.top + 9;
     for (std::int32_t row = 0; row < 4; ++row)
@@ -167,6 +162,7 @@ class ComboBox : public SystemControl {
 
  private:
   bool editable_;
+  EditText edit_{kMaxText};
   std::vector<std::string> items_;
   std::int32_t selection_ = -1;
   std::int32_t first_ = 0;  // first row shown in the open list
@@ -234,13 +230,10 @@ class ComboBox : public SystemControl {
       }
       return 1;
     }
-    if (editable_ && k == key::backspace) {
-      if (!self->text.empty()) self->text.pop_back();
-      selection_ = -1;
-      noteScreenChanged();
-      return 1;
-    }
-    return editable_ && k != key::f1 && k != key::tab ? 1 : 0;
+    if (!editable_) return 0;
+    bool consumed = false;
+    if (edit_.key(self->text, k, keyHeld(key::control), consumed)) selection_ = -1;
+    return consumed ? 1 : 0;
   }
 };
 
@@ -287,7 +280,13 @@ std::unique_ptr<SystemControl> makeSystemControl(const DialogItem& item) {
     return std::make_unique<ComboBox>((item.style & 3) != style::comboDropDownList);
   if (::strcasecmp(item.className.c_str(), "BUTTON") == 0) return std::make_unique<PushButton>();
   if (::strcasecmp(item.className.c_str(), "STATIC") == 0) return std::make_unique<StaticText>();
+  if (::strcasecmp(item.className.c_str(), "EDIT") == 0) return makeEditField();
   return nullptr;
+}
+
+void drawEntryBox(Image& view, const Rect& box, bool focused) {
+  fillRect(view, box, kWhite);
+  strokeRect(view, box, focused ? rgb(0, 84, 153) : kFrame);
 }
 
 void fillRect(Image& view, const Rect& box, Color color) {

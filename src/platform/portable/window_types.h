@@ -44,6 +44,8 @@ struct Window {
   bool ended = false;
   std::intptr_t result = 0;
   std::uint64_t order = 0;  // stacking of top-level windows: higher is above
+  bool painted = false;     // a paint message has been handled
+  std::intptr_t nativeHandle = 0;  // a host's window (hostWindow): never shown, owns dialogs
 
   std::int32_t clientWidth() const { return frame.width() - 2 * border; }
   std::int32_t clientHeight() const { return frame.height() - 2 * border; }
@@ -61,5 +63,7 @@ Window* mouseCapture();
 // window stacked above it drawn at their places. Null when no window is shown.
 Window* rootWindow();
 Image composeView();
+// The native handle of the host's window that owns `window` (directly or through its owners); 0 for none.
+std::intptr_t nativeOwner(const Window* window);
 
 }  // namespace ondamere::platform

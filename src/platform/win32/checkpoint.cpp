@@ -4,5 +4,6 @@
 namespace ondamere::platform {
 
 void passCheckpoint() {}
+void passCompleted() {}
 
 }  // namespace ondamere::platform

@@ -3,15 +3,15 @@
 // The thunk has the system's calling convention (stdcall on 32-bit) and keeps exceptions out of
 // the system's frames: it ends the dialog with -108, and the call that ran the dialog throws the
 // exception again in our own frames once the system has returned.
-// A modal dialog that no script plays yet plays the one the environment names (environment_script.h).
+// The outermost modal dialog is played by the script host that our own host attached (played_dialog.h).
 // Implements: dialogBox, dialogBoxIndirect, createDialog, endDialog.
 #include <exception>
 #include <memory>
 #include <string>
 
 #include "platform/win32/dialog_template_memory.h"
-#include "platform/win32/environment_script.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/played_dialog.h"
 
 namespace ondamere::platform {
 namespace {
@@ -99,7 +99,7 @@ std::intptr_t finish(INT_PTR result, const DialogContext& context) {
 }  // namespace
 
 std::intptr_t dialogBox(Module* module, std::string_view templateName, Window* owner, DialogProc proc, LParam param) {
-  const EnvironmentScript script;
+  const PlayedDialog played;
   const KeyFilter keys;
   DialogContext context(proc, param);
   const std::string name(templateName);
@@ -108,7 +108,7 @@ std::intptr_t dialogBox(Module* module, std::string_view templateName, Window* o
 
 std::intptr_t dialogBoxIndirect(Module* module, const DialogTemplate& dialog, Window* owner, DialogProc proc,
                                 LParam param) {
-  const EnvironmentScript script;
+  const PlayedDialog played;
   const KeyFilter keys;
   DialogContext context(proc, param);
   const std::vector<std::uint16_t> memory = inMemoryTemplate(dialog);

@@ -69,6 +69,8 @@ bool keyHeld(WParam virtualKey) { return GetKeyState(int(virtualKey)) < 0; }
 
 bool isWindow(Window* window) { return window && IsWindow(hwnd(window)); }
 
+Window* hostWindow(std::intptr_t handle) { return reinterpret_cast<Window*>(handle); }
+
 void destroyWindow(Window* window) { DestroyWindow(hwnd(window)); }
 
 void invalidate(Window* window, const Rect* rect) {

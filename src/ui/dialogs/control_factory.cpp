@@ -1,6 +1,6 @@
 #include "ui/dialogs/control_factory.h"
 
-#include "engine/preview_window.h"
+#include "ui/controls/preview_window.h"
 #include "ui/controls/bitmap_button.h"
 #include "ui/controls/colour_selector.h"
 #include "ui/controls/diagram_box.h"

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "presets/parameter_set.h"
+#include "ui/commands.h"
 
 namespace ondamere {
 
@@ -78,69 +79,72 @@ inline constexpr int kPreviewRow = 45;
 
 // clang-format off
 inline constexpr std::array<ControlRow, kMainControlCount> kMainControls{{
-    rows::slider("Wave-I Placement vertical", 11, 48, 0, 198, 5, -9, 18, "", 0, 0, 2000),
-    rows::slider("Wave-I Placement horizontal", 66, 10, 198, 0, 5, -24, 6, "", 0, 0, 2000),
-    rows::slider("Wave-II Placement vertical", 538, 335, 0, 198, 5, 9, -191, "", 5, 18, 2000),
-    rows::slider("Wave-II Placement horizontal", 328, 534, 198, 0, 5, -24, 6, "", 5, 18, 2000),
-    rows::slider("Wave-I Intensity", 540, 132, 100, 0, 4, 0, 17, "Intensity", 88, 18, 2001),
-    rows::slider("Wave-II Intensity", 667, 132, 100, 0, 4, 86, 17, "", 5, 18, 2000),
-    rows::slider("Wave-I Frequency", 540, 154, 100, 0, 5, 0, 17, "Frequency", 87, 18, 2000),
-    rows::slider("Wave-II Frequency", 667, 154, 100, 0, 5, 86, 17, "", 5, 18, 2000),
-    rows::slider("Wave-I Decay", 540, 176, 100, 0, 5, 0, 17, "Decay", 87, 18, 2000),
-    rows::slider("Wave-II Decay", 667, 176, 100, 0, 5, 86, 17, "", 5, 18, 2000),
-    rows::slider("Wave-I Sweep", 540, 198, 100, 0, 5, 0, 17, "Sweep", 87, 18, 2000),
-    rows::slider("Wave-II Sweep", 667, 198, 100, 0, 5, 86, 17, "", 5, 18, 2000),
-    rows::strip("Waveshape selector", 582, 82, 26, 26, rows::kShapeIcons, 2, "", 6, 16, 3, 300),
-    rows::strip("Waveshape selector", 682, 82, 26, 26, rows::kShapeIcons, 2, "", 6, 16, 3, 302),
-    rows::slider("Lighting Control", 706, 351, 50, 50, 5, 7, 14, "", 70, -18, 2000),
-    rows::slider("Brightness Correction", 580, 330, 100, 0, 134, 108, 7, "Brightness", 25, 18, 2000),
-    rows::colour("Background Color selector", 569, 12, 10, 10, 2016),
-    rows::slider("View Angle", 538, 12, 0, 100, 5, -26, 8, "", 5, 18, 2000),
-    rows::slider("Refraction", 580, 376, 100, 0, 5, -28, 7, "Refraction", 25, 18, 2000),
-    rows::slider("Differential Shadowing", 806, 351, 50, 50, 5, 86, 17, "", 70, -18, 2000, rows::off),
-    rows::slider("Rotates Wave-I", 540, 220, 100, 0, 5, 0, 17, "Rotate", 87, 18, 2000),
-    rows::slider("Rotates Wave-II", 667, 220, 100, 0, 5, 86, 17, "", 5, 18, 2000),
-    rows::slider("Wave-I Expander", 540, 242, 100, 0, 5, 0, 17, "Expand", 87, 18, 2000),
-    rows::slider("Wave-II Expander", 667, 242, 100, 0, 5, 86, 17, "", 5, 18, 2000),
-    rows::slider("Contrast ( shadowing )", 580, 353, 100, 0, 5, -28, 7, "Contrast", 25, 18, 2000),
-    rows::strip("Spirality Multiplier", 618, 80, 0, 0, 216, 0, "", 18, 0, -9, 2000, rows::off),
-    rows::strip("Spirality Multiplier", 718, 80, 0, 0, 216, 0, "", 18, 0, -9, 2000, rows::off),
-    rows::strip("Wave Visibility", 587, 62, 0, 0, 217, 8, "", 18, 0, -3, 2000),
-    rows::strip("Wave Visibility", 687, 62, 0, 0, 217, 8, "", 18, 0, -3, 2000),
-    rows::strip("Transparency Mask", 567, 32, 50, 15, 128, 0, "Mask", 18, 0, -3, 2000),
-    rows::strip("Show Edges mode", 587, 386, 50, 15, 128, 0, "Show Edges", 18, 0, -3, 2000),
+    rows::slider("Wave-I Placement vertical", 11, 48, 0, 198, 5, -9, 18, "", 0, 0, command::render),
+    rows::slider("Wave-I Placement horizontal", 66, 10, 198, 0, 5, -24, 6, "", 0, 0, command::render),
+    rows::slider("Wave-II Placement vertical", 538, 335, 0, 198, 5, 9, -191, "", 5, 18, command::render),
+    rows::slider("Wave-II Placement horizontal", 328, 534, 198, 0, 5, -24, 6, "", 5, 18, command::render),
+    rows::slider("Wave-I Intensity", 540, 132, 100, 0, 4, 0, 17, "Intensity", 88, 18, command::renderToo),
+    rows::slider("Wave-II Intensity", 667, 132, 100, 0, 4, 86, 17, "", 5, 18, command::render),
+    rows::slider("Wave-I Frequency", 540, 154, 100, 0, 5, 0, 17, "Frequency", 87, 18, command::render),
+    rows::slider("Wave-II Frequency", 667, 154, 100, 0, 5, 86, 17, "", 5, 18, command::render),
+    rows::slider("Wave-I Decay", 540, 176, 100, 0, 5, 0, 17, "Decay", 87, 18, command::render),
+    rows::slider("Wave-II Decay", 667, 176, 100, 0, 5, 86, 17, "", 5, 18, command::render),
+    rows::slider("Wave-I Sweep", 540, 198, 100, 0, 5, 0, 17, "Sweep", 87, 18, command::render),
+    rows::slider("Wave-II Sweep", 667, 198, 100, 0, 5, 86, 17, "", 5, 18, command::render),
+    rows::strip("Waveshape selector", 582, 82, 26, 26, rows::kShapeIcons, 2, "", 6, 16, 3, command::shape1),
+    rows::strip("Waveshape selector", 682, 82, 26, 26, rows::kShapeIcons, 2, "", 6, 16, 3, command::shape2),
+    rows::slider("Lighting Control", 706, 351, 50, 50, 5, 7, 14, "", 70, -18, command::render),
+    rows::slider("Brightness Correction", 580, 330, 100, 0, 134, 108, 7, "Brightness", 25, 18, command::render),
+    rows::colour("Background Color selector", 569, 12, 10, 10, command::colour),
+    rows::slider("View Angle", 538, 12, 0, 100, 5, -26, 8, "", 5, 18, command::render),
+    rows::slider("Refraction", 580, 376, 100, 0, 5, -28, 7, "Refraction", 25, 18, command::render),
+    rows::slider("Differential Shadowing", 806, 351, 50, 50, 5, 86, 17, "", 70, -18, command::render, rows::off),
+    rows::slider("Rotates Wave-I", 540, 220, 100, 0, 5, 0, 17, "Rotate", 87, 18, command::render),
+    rows::slider("Rotates Wave-II", 667, 220, 100, 0, 5, 86, 17, "", 5, 18, command::render),
+    rows::slider("Wave-I Expander", 540, 242, 100, 0, 5, 0, 17, "Expand", 87, 18, command::render),
+    rows::slider("Wave-II Expander", 667, 242, 100, 0, 5, 86, 17, "", 5, 18, command::render),
+    rows::slider("Contrast ( shadowing )", 580, 353, 100, 0, 5, -28, 7, "Contrast", 25, 18, command::render),
+    rows::strip("Spirality Multiplier", 618, 80, 0, 0, 216, 0, "", 18, 0, -9, command::render, rows::off),
+    rows::strip("Spirality Multiplier", 718, 80, 0, 0, 216, 0, "", 18, 0, -9, command::render, rows::off),
+    rows::strip("Wave Visibility", 587, 62, 0, 0, 217, 8, "", 18, 0, -3, command::render),
+    rows::strip("Wave Visibility", 687, 62, 0, 0, 217, 8, "", 18, 0, -3, command::render),
+    rows::strip("Transparency Mask", 567, 32, 50, 15, 128, 0, "Mask", 18, 0, -3, command::render),
+    rows::strip("Show Edges mode", 587, 386, 50, 15, 128, 0, "Show Edges", 18, 0, -3, command::render),
     rows::frame("Waveform Diagram", 538, 254, 109, 53, rows::inputOn),
     rows::frame("Waveform Diagram", 659, 254, 109, 53, rows::inputOn),
-    rows::button("Wave Variations", 613, 436, 212, 197),
-    rows::button("Light/Shadow Variations", 676, 436, 212, 198),
+    rows::button("Wave Variations", 613, 436, 212, command::randomWaves),
+    rows::button("Light/Shadow Variations", 676, 436, 212, command::randomLight),
     rows::area("Performance Meter ( drawing time in milliseconds )", 24, 528, 30, 15),
     rows::frame("", 680, 80, 29, 29),
     rows::frame("", 580, 80, 29, 29),
-    rows::button("Random Settings Generator", 641, 432, 211, 196),
-    rows::button("Help/Tutorial", 749, 3, 215, 215, rows::off),
-    rows::button("Cancel the filter", 661, 500, 235, 2),
-    rows::button("Apply the filter", 608, 500, 202, 1),
-    rows::button("Undo Last Operation", 628, 412, 200, 191),
-    rows::button("Redo Last Operation", 656, 412, 201, 192),
-    rows::link("Visit Veltmoor Plugins Home Page", 606, 5, 1029),
-    rows::preview(26, 22, 526, 522, 2001),
+    rows::button("Random Settings Generator", 641, 432, 211, command::randomAll),
+    rows::button("Help/Tutorial", 749, 3, 215, command::help, rows::off),
+    rows::button("Cancel the filter", 661, 500, 235, command::cancel),
+    rows::button("Apply the filter", 608, 500, 202, command::ok),
+    rows::button("Undo Last Operation", 628, 412, 200, command::undo),
+    rows::button("Redo Last Operation", 656, 412, 201, command::redo),
+    rows::link("Visit Veltmoor Plugins Home Page", 606, 5, command::link),
+    rows::preview(26, 22, 526, 522, command::renderToo),
 }};
 // clang-format on
 
 
 namespace rows {
-// Whether the row's class and shape is the control its parameter's table entry names.
+// Whether the row's class, shape and range are the control its parameter's table entry names.
 constexpr bool fits(const ControlRow& row, const ParamInfo& p) {
   const bool pad = row.width >= 10 && row.height >= 10;
+  const bool slider = row.kind == RowClass::Slider && ((row.flags & 0x01) != 0) == p.centred;
+  const bool strip = row.kind == RowClass::StripSelector &&
+                     (row.maximumArgument < 0 ? -row.maximumArgument : row.maximumArgument) == p.largest;
   switch (p.control) {
-    case ControlKind::VerticalSlider: return row.kind == RowClass::Slider && row.width == 0 && row.height > 0;
+    case ControlKind::VerticalSlider: return slider && row.width == 0 && row.height == p.largest;
     case ControlKind::HorizontalSlider:
-      return row.kind == RowClass::Slider && row.height == 0 && row.width > 0 && !(row.flags & 0x80);
-    case ControlKind::Pad: return row.kind == RowClass::Slider && pad;
-    case ControlKind::TwoKnobSlider: return row.kind == RowClass::Slider && row.height == 0 && (row.flags & 0x80);
+      return slider && row.height == 0 && row.width == p.largest && !(row.flags & 0x80);
+    case ControlKind::Pad: return slider && pad && row.width == p.largest && row.height == p.largest;
+    case ControlKind::TwoKnobSlider: return slider && row.height == 0 && row.width == p.largest && (row.flags & 0x80);
     case ControlKind::ColourSelector: return row.kind == RowClass::ColourSelector;
-    case ControlKind::ShapeSelector: return row.kind == RowClass::StripSelector && row.image == kShapeIcons;
-    case ControlKind::Toggle: return row.kind == RowClass::StripSelector && row.image != kShapeIcons;
+    case ControlKind::ShapeSelector: return strip && row.image == kShapeIcons;
+    case ControlKind::Toggle: return strip && row.image != kShapeIcons;
   }
   return false;
 }
@@ -158,6 +162,6 @@ constexpr bool parameterRowsMatch() {
 }
 }  // namespace rows
 static_assert(rows::parameterRowsMatch(),
-              "rows 0 to 30 must be the parameters' controls in parameter order, with their status texts");
+              "rows 0 to 30 must be the parameters' controls in parameter order, with their status texts and ranges");
 
 }  // namespace ondamere

@@ -3,16 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/filter_run.h"
 #include "engine/render_engine.h"
-#include "engine/wave_diagram_view.h"
-#include "host/entry_state.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/system_controls.h"
 #include "platform/window.h"
-#include "presets/preset_library.h"
 #include "presets/random_settings.h"
+#include "ui/commands.h"
 #include "ui/control.h"
+#include "ui/controls/wave_diagram_view.h"
 #include "ui/dialog_geometry.h"
 #include "ui/dialogs/control_factory.h"
 #include "ui/dialogs/dialog_addresses.h"
@@ -30,12 +30,6 @@ using platform::Window;
 constexpr std::int32_t kClientWidth = 776;
 constexpr std::int32_t kClientHeight = 546;
 constexpr platform::Size kSmallestScreen{1000, 740};
-constexpr std::uintptr_t kProgressTimer = 1000;
-
-namespace command {
-constexpr WParam ok = 1, cancel = 2, undo = 191, redo = 192, randomAll = 196, randomWaves = 197, randomLight = 198;
-constexpr WParam help = 215, randomShape1 = 301, randomShape2 = 303, link = 1029, colour = 2016;
-}  // namespace command
 
 MainUi* mainUi = nullptr;
 
@@ -55,10 +49,10 @@ std::intptr_t closeDialog(Window* window) {
 // The dialog's one reaction to a change: a preview pass (nothing while no preview is registered,
 // so that the final pass never runs while the dialog is open).
 std::intptr_t render(Window* window) {
-  RenderEngine* engine = host::entryState().mainEngine;
-  if (!engine || !mainUi->library.preview) return 0;
-  if (engine->renderPass() != kResultOk) {
-    host::entryState().entryResult = kResultOutOfMemory;
+  RenderEngine* engine = mainUi->run.engine;
+  if (!engine || !mainUi->run.preview) return 0;
+  if (engine->renderPass() != host::kResultOk) {
+    mainUi->run.result = host::kResultOutOfMemory;
     return closeDialog(window);
   }
   return 0;
@@ -68,7 +62,7 @@ void repaint(Window* window) { platform::sendMessage(window, platform::msg::pain
 
 // The transparency mask check box is shown only in colour mode 3 (transparent).
 void showMaskSelector() {
-  const bool transparent = ((row(backgroundColor).getValue() >> 24) & 3) == 3;
+  const bool transparent = subFieldOf(std::uint32_t(row(backgroundColor).getValue()), kColourMode) == 3;
   setEnabled(row(transparencyMask), transparent);
   repaintControl(row(transparencyMask));
 }
@@ -115,7 +109,7 @@ void setUp(Window* window) {
 }
 
 std::intptr_t onCommand(Window* window, WParam number) {
-  RenderEngine* engine = host::entryState().mainEngine;
+  RenderEngine* engine = mainUi->run.engine;
   switch (number) {
     case command::ok:
     case command::cancel:
@@ -138,12 +132,12 @@ std::intptr_t onCommand(Window* window, WParam number) {
     case command::help:  // the help button is switched off; F1 does nothing visible
       return 0;
     case command::link:
-      platform::shellOpen(helpPageAddress());
+      platform::shellOpen(helpPageAddress(mainUi->run.module));
       return 0;
     case command::colour:
       showMaskSelector();
       return render(window);
-    default:  // 2000 and 2001 from sliders and toggles, 300 and 302 from the waveshape selectors
+    default:  // command::render and renderToo from sliders and toggles, shape1 and shape2 from the selectors
       return render(window);
   }
 }
@@ -179,7 +173,7 @@ std::intptr_t mainDialogProc(Window* window, std::uint32_t message, WParam wPara
     case platform::msg::command: {
       const std::uint16_t id = platform::lowWord(wParam);
       if (id == platform::kIdOk || id == platform::kIdCancel) {
-        host::entryState().entryResult = id == platform::kIdOk ? kResultOk : kResultAborted;
+        mainUi->run.result = id == platform::kIdOk ? host::kResultOk : host::kResultCancelled;
         return closeDialog(window);
       }
       if (id != kPresetBoxId) return 0;
@@ -203,13 +197,10 @@ std::intptr_t mainDialogProc(Window* window, std::uint32_t message, WParam wPara
 
 }  // namespace
 
-std::intptr_t runMainDialog(PresetLibrary& library, Window* owner) {
-  host::EntryState& entry = host::entryState();
-  MainUi context(mainSurface(), entry.moduleInstance, library);
+std::intptr_t runMainDialog(FilterRun& run, Window* owner) {
+  MainUi context(mainSurface(), run.module, run);
   mainUi = &context;
-  entry.mainUi = &context;
-  const std::intptr_t result = platform::dialogBox(entry.moduleInstance, "main", owner, mainDialogProc, 0);
-  entry.mainUi = nullptr;
+  const std::intptr_t result = platform::dialogBox(run.module, "main", owner, mainDialogProc, 0);
   mainUi = nullptr;
   return result;
 }

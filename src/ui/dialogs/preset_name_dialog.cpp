@@ -135,12 +135,7 @@ void savePreset(PresetLibrary& library, UiSurface& main, std::int32_t& presetInd
     return;
   }
   const auto size = std::size_t(library.recordSize);
-  std::uint8_t& markByte = library.block.bytes[size - 1];
-  markByte = userMark ? std::uint8_t(markByte | kUserMark) : std::uint8_t(markByte & ~kUserMark);
-  library.block.bytes[4] = library.versionByte;
-  library.block.bytes[5] = library.revisionByte;
-  const std::uint32_t checksum = recordChecksum(std::span(library.block.bytes).first(size));
-  for (std::size_t i = 0; i < 4; ++i) library.block.bytes[i] = std::uint8_t(checksum >> (8 * i));
+  sealRecord(std::span(library.block.bytes).first(size), userMark, library.versionByte, library.revisionByte);
   if (registryWrite(name, library.registryKey, std::span(library.block.bytes).first(size), false) != 0) {
     showError("Unable to store User Preset", main.window);
     return;

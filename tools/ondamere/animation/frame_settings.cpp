@@ -5,23 +5,6 @@
 namespace ondamere::cli {
 namespace {
 
-struct Field {
-  int shift;
-  int bits;
-  bool discrete;
-};
-
-std::vector<Field> fieldsOf(const ParamInfo& p) {
-  switch (p.control) {
-    case ControlKind::Pad: return {{0, 7, false}, {7, 7, false}};
-    case ControlKind::TwoKnobSlider: return {{0, 9, false}, {9, p.bits - 9, false}};
-    case ControlKind::ColourSelector: return {{0, 8, false}, {8, 8, false}, {16, 8, false}, {24, 2, true}};
-    case ControlKind::ShapeSelector:
-    case ControlKind::Toggle: return {{0, p.bits, true}};
-    default: return {{0, p.bits, false}};
-  }
-}
-
 // Nearest whole value of a + (b - a) * frame / last, halves up; all values are non-negative.
 std::int64_t between(std::int64_t a, std::int64_t b, std::int64_t frame, std::int64_t last) {
   const std::int64_t scaled = a * (last - frame) + b * frame;
@@ -38,9 +21,8 @@ ParameterSet frameParameters(const ParameterSet& first, const ParameterSet& last
     const auto i = static_cast<std::size_t>(p.index);
     const auto a = static_cast<std::uint32_t>(first[i]), b = static_cast<std::uint32_t>(last[i]);
     std::uint32_t value = 0;
-    for (const Field& f : fieldsOf(p)) {
-      const std::uint32_t mask = (1u << f.bits) - 1u;
-      const std::uint32_t fa = (a >> f.shift) & mask, fb = (b >> f.shift) & mask;
+    for (const SubField& f : subFields(p)) {
+      const std::uint32_t fa = subFieldOf(a, f), fb = subFieldOf(b, f);
       const std::uint32_t v = f.discrete ? (2 * frame >= frames - 1 ? fb : fa)
                                          : static_cast<std::uint32_t>(between(fa, fb, frame, frames - 1));
       value |= v << f.shift;

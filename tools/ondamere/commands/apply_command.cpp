@@ -14,6 +14,7 @@
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
 #include "hosting/run_settings.h"
+#include "commands/environment_help.h"
 #include "commands/progress_bar.h"
 
 namespace ondamere::cli {
@@ -67,6 +68,7 @@ std::optional<ApplyOptions> parse(std::vector<std::string> words) {
       std::fputs(kHelpStart, stdout);
       std::fputs(kFilterOptionsHelp, stdout);
       std::fputs(kHelpEnd, stdout);
+      printEnvironmentHelp("apply");
       return std::nullopt;
     }
     if (takeFilterOption(args, o.filter, "apply")) continue;

@@ -9,6 +9,7 @@
 
 #include "commands/arguments.h"
 #include "commands/commands.h"
+#include "commands/dialog_script.h"
 #include "commands/filter_options.h"
 #include "commands/filter_run.h"
 #include "hosting/run_settings.h"
@@ -26,14 +27,18 @@ constexpr const char* kHelpStart =
     "makes with that setting), and the plug-in keeps the setting as \"Last Used\". Cancel, Escape, the\n"
     "window's close button and Ctrl-C write nothing and leave \"Last Used\" as it was.\n"
     "\n"
-    "The dialog opens in a window when there is a display (DISPLAY or WAYLAND_DISPLAY; without one\n"
-    "and without --script, edit ends at once with status 2). With --script it runs headless instead:\n"
+    "The dialog opens in a window on the display (DISPLAY or WAYLAND_DISPLAY), scaled to fit the\n"
+    "screen. Without a display and without --script, edit opens nothing: it says so, writes nothing\n"
+    "and ends with status 2. With --script it runs headless instead, display or not:\n"
     "the script's steps are the input, one a line (positions are dialog client pixels):\n"
     "  move X Y | press|release|click|double BUTTON X Y [shift] [ctrl] | wheel DELTA X Y\n"
     "  key [ctrl+][shift+]NAME | type TEXT | wait MS | shot NAME | answer N | colour R G B\n"
     "  screen W H | checkpoint N | close\n"
-    "Time is virtual, so a script gives the same pictures everywhere. A script that ends while the\n"
-    "dialog is open cancels it.\n"
+    "Time is virtual, so a script gives the same pictures everywhere; with --clock real the steps\n"
+    "play in real time, also while the preview renders, as a person's input arrives. A script that\n"
+    "ends while the dialog is open cancels it. The preview renders on the --threads as well.\n"
+    "The colour swatch's \"Picker\" opens the dialog's own colour chooser; `colour R G B` (or\n"
+    "`colour cancel`) answers the next one in advance, else the script clicks and types in it.\n"
     "\n"
     "Options:\n";
 
@@ -42,8 +47,12 @@ constexpr const char* kHelpEnd =
     "  --shots DIR            where `shot NAME` saves NAME.png (default: the working folder)\n"
     "  --transcript FILE      record message boxes, colour requests, opened links and pictures\n"
     "  --screen WxH           the screen size the dialog sees when headless (default 1280x1024)\n"
-    "  --scale N              in a window, show each dialog pixel as N x N (1 to 8; default: by the\n"
-    "                         display's density)\n"
+    "  --clock virtual|real   the script's time (default virtual); real also notes in the transcript\n"
+    "                         when each step played and each preview finished (`step LINE MS`,\n"
+    "                         `preview MS`, milliseconds from the dialog's start)\n"
+    "  --scale N              in a window, show each dialog pixel as N x N (1 to 8; default: the\n"
+    "                         display's density over 96 dpi); reduced, with a word, to what fits\n"
+    "                         the screen's work area\n"
     "  -h, --help             show this help and exit\n";
 
 struct EditOptions {
@@ -54,6 +63,8 @@ struct EditOptions {
   std::optional<std::string> shots;
   std::optional<std::string> transcript;
   std::optional<std::string> screen;
+  bool realClock = false;
+  bool clockGiven = false;
   std::optional<int> scale;
 };
 
@@ -78,6 +89,10 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
     else if (auto v = args.value("--screen")) {
       if (!validScreen(*v)) usageError("--screen takes WIDTHxHEIGHT, for example 800x600", "edit");
       o.screen = *v;
+    } else if (auto v = args.value("--clock")) {
+      if (*v != "virtual" && *v != "real") usageError("--clock takes virtual or real", "edit");
+      o.realClock = *v == "real";
+      o.clockGiven = true;
     } else if (auto v = args.value("--scale")) o.scale = numberOption(*v, "--scale", 1, 8, "edit");
     else return false;
     return true;
@@ -85,8 +100,8 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
   if (!run) return std::nullopt;
   if (!o.filter.write.format && !formatForName(o.output))
     usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "edit");
-  if ((o.shots || o.transcript || o.screen) && !o.script)
-    usageError("--shots, --transcript and --screen go with --script", "edit");
+  if ((o.shots || o.transcript || o.screen || o.clockGiven) && !o.script)
+    usageError("--shots, --transcript, --screen and --clock go with --script", "edit");
   o.filter.dialog = true;
   return o;
 }
@@ -101,24 +116,19 @@ bool displayGiven() {
   return false;
 }
 
-// The headless front end of the plug-in's window system reads these when its dialog first shows.
+// The plug-in's dialog in a window at the chosen scale, or played by the script (dialog_script.h).
 void chooseFrontEnd(const EditOptions& o) {
   if (o.scale) setPluginEnvironment("ONDAMERE_SCALE", std::to_string(*o.scale));
   if (!o.script) return;
   if (!std::ifstream(*o.script)) throw CommandError(ExitCode::Usage, *o.script + ": cannot read the script");
-  setPluginEnvironment("ONDAMERE_SCRIPT", *o.script);
   if (o.shots) {
     std::error_code error;
     std::filesystem::create_directories(*o.shots, error);
     if (error) throw CommandError(ExitCode::OutputImage, *o.shots + ": cannot make the folder for the pictures");
-    setPluginEnvironment("ONDAMERE_SHOT_DIR", *o.shots);
   }
-  if (o.transcript) {
-    if (!std::ofstream(*o.transcript, std::ios::trunc))
-      throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
-    setPluginEnvironment("ONDAMERE_TRANSCRIPT", *o.transcript);
-  }
-  if (o.screen) setPluginEnvironment("ONDAMERE_SCREEN", *o.screen);
+  if (o.transcript && !std::ofstream(*o.transcript, std::ios::trunc))
+    throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
+  playDialogScript({*o.script, o.shots, o.transcript, o.screen, o.realClock});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "commands/environment_help.h"
 #include "pictures/colour.h"
 #include "pictures/picture_limits.h"
 
@@ -92,6 +93,7 @@ bool parseFilterCommand(std::vector<std::string> words, std::string_view subcomm
       std::fputs(helpStart, stdout);
       std::fputs(kFilterOptionsHelp, stdout);
       std::fputs(helpEnd, stdout);
+      printEnvironmentHelp(subcommand);
       return false;
     }
     if (!takeFilterOption(args, options, subcommand) && !own(args))

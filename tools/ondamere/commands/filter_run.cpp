@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "commands/dialog_script.h"
 #include "commands/exit_status.h"
 #include "pictures/image_io.h"
 #include "system/interrupt.h"
@@ -12,7 +13,7 @@ namespace ondamere::cli {
 namespace {
 
 std::string findPlugin(const std::optional<std::string>& given) {
-  return given ? *given : hosting::findModule("; name it with --plugin PATH");
+  return given ? *given : hosting::findModule(ONDAMERE_PLUGIN_INSTALL_DIR, "; name it with --plugin PATH");
 }
 
 // The plug-in reads its thread count from the environment when it runs.
@@ -75,6 +76,7 @@ Image filterPicture(const PluginModule& plugin, const Image& source, const Image
   job.background = options.background;
   job.shouldAbort = [] { return interrupted(); };
   job.askParameters = options.dialog;
+  job.hostProc = ownHostProc();
   job.progress = [&bar](std::int32_t done, std::int32_t total) { bar.report(done, total); };
   hosting::FilterOutcome outcome = hosting::runFilter(plugin.entry(), job);
   if (continueSeconds) *continueSeconds = outcome.continueSeconds;

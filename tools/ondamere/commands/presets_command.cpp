@@ -4,6 +4,7 @@
 #include "commands/arguments.h"
 #include "system/atomic_file.h"
 #include "commands/commands.h"
+#include "commands/environment_help.h"
 #include "hosting/preset_catalogue.h"
 #include "hosting/setting_choice.h"
 #include "platform/settings_store.h"
@@ -85,10 +86,7 @@ void importRecord(const std::string& path, std::string name) {
   if (!userPresetFits(kRegistryKey, name))
     throw CommandError(ExitCode::Setting, "the settings store holds " + std::to_string(kMaxUserPresets) +
                                               " user presets, as many as the preset box lists beside \"Last Used\"");
-  if (mark) {
-    record[kUserMarkByte] |= kUserMark;
-    storeChecksum(Record(record));
-  }
+  if (mark) sealRecord(record, true, record[4], record[5]);
   int status = platform::setSetting(kRegistryKey, name, platform::SettingsType::Binary, record);
   if (status != platform::kSettingsOk)
     throw CommandError(ExitCode::Setting, "cannot store the preset: " + platform::describeSettingsFailure(status));
@@ -104,6 +102,7 @@ ExitCode presetsCommand(std::vector<std::string> words) {
     if (args.takePositional(positional)) continue;
     if (args.help()) {
       std::fputs(kHelp, stdout);
+      printEnvironmentHelp("presets");
       return ExitCode::Ok;
     }
     usageError("unknown option " + args.peek(), "presets");

@@ -5,12 +5,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/message_box.h"
 #include "platform/portable/cursor_types.h"
 #include "platform/portable/sdl/signal_relay.h"
+#include "platform/portable/sdl/x11_window.h"
+#include "platform/portable/window_placement.h"
 #include "platform/portable/window_types.h"
 
 namespace ondamere::platform {
@@ -35,6 +38,7 @@ WParam virtualKey(SDL_Keycode key) {
     case SDLK_HOME: return key::home;
     case SDLK_END: return key::end;
     case SDLK_F1: return key::f1;
+    case SDLK_a: return key::a;
     case SDLK_y: return key::y;
     case SDLK_z: return key::z;
     default: return 0;
@@ -59,6 +63,7 @@ std::string latin1(const char* utf8) {
 std::unique_ptr<InteractiveFrontEnd> InteractiveFrontEnd::open() {
   (void)registered;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // a scaled window keeps its pixels square
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that brings the window to the front acts too
   static bool started = false;
   initWithSignalRelay([] { return started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
   if (!started) {
@@ -166,6 +171,7 @@ void InteractiveFrontEnd::present(bool force) {
   Window* root = rootWindow();
   if (!root) {
     if (window_) SDL_HideWindow(window_);
+    shownRoot_ = nullptr;
     return;
   }
   const Image view = force || screenGeneration() != shownGeneration_ ? composeView() : Image();
@@ -176,17 +182,17 @@ void InteractiveFrontEnd::present(bool force) {
   shownGeneration_ = screenGeneration();
   if (view.width <= 0 || view.height <= 0) return;
   if (!window_) {
-    scale_ = chooseScale({view.width, view.height});
-    window_ = SDL_CreateWindow(root->text.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               view.width * scale_, view.height * scale_, 0);
+    // Hidden until its first picture is drawn, and tied to the host's window before it maps.
+    window_ = SDL_CreateWindow(root->text.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, view.width,
+                               view.height, SDL_WINDOW_HIDDEN);
     if (!window_) return;
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (const std::intptr_t parent = nativeOwner(root)) x11::makeTransientFor(window_, parent);
   }
   if (!renderer_) return;
-  SDL_ShowWindow(window_);
   SDL_SetWindowTitle(window_, root->text.c_str());
   if (shownSize_ != Size{view.width, view.height}) {
-    SDL_SetWindowSize(window_, view.width * scale_, view.height * scale_);
+    place({view.width, view.height});
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, view.width, view.height);
     shownSize_ = {view.width, view.height};
@@ -200,6 +206,15 @@ void InteractiveFrontEnd::present(bool force) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  if (shownRoot_ != root && root->painted) {
+    // The window maps showing its picture: the server paints the background before we can draw.
+    shownRoot_ = root;
+    const bool background = x11::setBackground(window_, argb.data(), view.width, view.height, std::max(scale_, 1));
+    SDL_ShowWindow(window_);
+    keepOnScreen();
+    SDL_RenderPresent(renderer_);
+    if (background) x11::clearBackground(window_);
+  }
   updateCursor();
 }
 
@@ -225,18 +240,51 @@ void InteractiveFrontEnd::updateCursor() {
   sdlCursor_ = made;
 }
 
-int InteractiveFrontEnd::chooseScale(Size view) const {
-  int scale = 1;
-  if (const char* given = std::getenv("ONDAMERE_SCALE"); given && *given) {
-    scale = std::atoi(given);
-  } else {
-    float dpi = 0;
-    if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0) scale = int(dpi / 96.0f);
-    const Size screen = screenSize();
-    if (view.width > 0 && view.height > 0)
-      scale = std::min({scale, screen.width / view.width, screen.height / view.height});
-  }
-  return std::clamp(scale, 1, 8);
+// The screen's work area and the frame the window manager adds (while the window is unmapped, an
+// allowance for a title bar and borders).
+void InteractiveFrontEnd::measureScreen(Rect& workArea, FrameExtents& frame) const {
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect area;
+  if (SDL_GetDisplayUsableBounds(display, &area) != 0 && SDL_GetDisplayBounds(display, &area) != 0) area = {0, 0, 1280, 1024};
+  workArea = {area.x, area.y, area.x + area.w, area.y + area.h};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 && top + left + bottom + right > 0)
+    frame = {left, top, right, bottom};
+  else
+    frame = {4, 30, 4, 4};
+}
+
+void InteractiveFrontEnd::place(Size view) {
+  Rect workArea;
+  FrameExtents frame;
+  measureScreen(workArea, frame);
+  const char* given = std::getenv("ONDAMERE_SCALE");
+  const int requested = given && *given ? std::clamp(std::atoi(given), 1, 8) : 0;
+  double dpi = x11::density(window_);
+  float sdlDpi = 0;
+  if (dpi <= 0 && SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &sdlDpi, nullptr, nullptr) == 0)
+    dpi = sdlDpi;
+  const WindowPlacement placement = placeWindow(view, workArea, frame, dpi, requested);
+  if (requested > placement.scale && !scale_)
+    std::fprintf(stderr, "ondamere: scale %d does not fit the screen's work area (%d x %d); the dialog is shown at scale %d\n",
+                 requested, workArea.width(), workArea.height(), placement.scale);
+  scale_ = placement.scale;
+  SDL_SetWindowSize(window_, view.width * scale_, view.height * scale_);
+  SDL_SetWindowPosition(window_, placement.client.x, placement.client.y);
+}
+
+// Once mapped the real frame is known: the window moves where all of it is on screen.
+void InteractiveFrontEnd::keepOnScreen() {
+  Rect workArea;
+  FrameExtents frame;
+  measureScreen(workArea, frame);
+  int width = 0, height = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  SDL_GetWindowPosition(window_, &x, &y);
+  const std::int32_t right = workArea.right - width - frame.right, bottom = workArea.bottom - height - frame.bottom;
+  const std::int32_t left = workArea.left + frame.left, top = workArea.top + frame.top;
+  const int keptX = std::max(left, std::min(x, right)), keptY = std::max(top, std::min(y, bottom));
+  if (keptX != x || keptY != y) SDL_SetWindowPosition(window_, keptX, keptY);
 }
 
 std::optional<Image> InteractiveFrontEnd::screenshot() {

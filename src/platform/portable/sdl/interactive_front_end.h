@@ -1,9 +1,10 @@
 #pragma once
 // The interactive front end: the root view in a real window (SDL2), with mouse and keyboard
 // delivered as window messages and message boxes shown by SDL. Each dialog pixel is a square of
-// N x N window pixels (nearest neighbour): ONDAMERE_SCALE=N, or on a high-density display the
-// display's density over 96 dots per inch, as far as the window fits the screen; screenshots
-// are at one window pixel per dialog pixel.
+// N x N window pixels (nearest neighbour): ONDAMERE_SCALE=N, or the display's density over 96
+// dots per inch, reduced until the window fits the screen's work area (window_placement.h);
+// screenshots are at one window pixel per dialog pixel. The window shows once the root view has
+// been painted, and a dialog owned by a host's window is made transient for it.
 // Linking this library registers it; it starts SDL only when the first dialog needs a front end.
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 
 #include "platform/portable/front_end.h"
 #include "platform/portable/graphics_types.h"
+#include "platform/portable/window_placement.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -44,13 +46,16 @@ class InteractiveFrontEnd : public FrontEnd {
   void handle(const SDL_Event& event);
   void present(bool force = false);
   void updateCursor();
-  int chooseScale(Size view) const;
+  void measureScreen(Rect& workArea, FrameExtents& frame) const;
+  void place(Size view);
+  void keepOnScreen();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   Size shownSize_;
   int scale_ = 0;  // chosen with the first window
+  const Window* shownRoot_ = nullptr;  // the root view the window was shown for, once painted
   std::uint64_t shownGeneration_ = ~std::uint64_t(0);
   const Cursor* shownCursor_ = nullptr;
   SDL_Cursor* sdlCursor_ = nullptr;

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the release's downloads into build/package/: the Debian packages ondamere and
+# gimp-plugin-ondamere (debhelper, from packaging/debian/, in the build tree build/package-tree)
+# and the Windows zip (from the trees of the windows-x86 and windows-x64 presets, brought up to
+# date here).
+# Usage: packaging/make-packages.sh [deb|zip|all]   (JOBS: parallel build jobs, default every core)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+what=${1:-all}
+source=$PWD
+out=$source/build/package
+jobs=${JOBS:-$(nproc)}
+version=$(sed -n 's/^project(Ondamere VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+date=$(sed -n "s/^## \[$version\] - \([0-9-]*\)$/\1/p" CHANGELOG.md)
+[ -n "$version" ] && [ -n "$date" ] || { echo "no version in CMakeLists.txt or no entry for it in CHANGELOG.md" >&2; exit 1; }
+mkdir -p "$out"
+
+debs() {
+  # debhelper works in a folder of its own holding debian/; the packages land beside it.
+  local work=$out/source
+  rm -rf "$work" "$out"/*.deb
+  mkdir -p "$work"
+  cp -r packaging/debian "$work/debian"
+  local maintainer
+  maintainer=$(sed -n 's/^Maintainer: //p' packaging/debian/control)
+  cat >"$work/debian/changelog" <<EOF
+ondamere ($version) unstable; urgency=medium
+
+  * Release $version; its changes are in /usr/share/doc/ondamere/changelog.gz.
+
+ -- $maintainer  $(date -u -R -d "$date")
+EOF
+  (cd "$work" &&
+    ONDAMERE_SOURCE=$source ONDAMERE_TREE=$source/build/package-tree DEB_BUILD_OPTIONS="parallel=$jobs" \
+      dpkg-buildpackage -b -us -uc --no-pre-clean --no-sign >"$out/build.log" 2>&1) ||
+    { tail -40 "$out/build.log" >&2; echo "the Debian packages failed to build (build/package/build.log)" >&2; exit 1; }
+  rm -rf "$work" "$out"/*.buildinfo "$out"/*.changes
+}
+
+zip_file() {
+  local name=ondamere-$version-windows stage=$out/zip
+  rm -rf "$stage" "$out/$name.zip"
+  mkdir -p "$stage/$name"
+  for arch in x86 x64; do
+    local tree=build/windows-$arch
+    [ -f "$tree/CMakeCache.txt" ] || cmake --preset windows-$arch >"$out/windows-$arch.log"
+    cmake --build --preset windows-$arch -j "$jobs" >>"$out/windows-$arch.log" 2>&1 ||
+      { tail -20 "$out/windows-$arch.log" >&2; echo "the $arch Windows build failed" >&2; exit 1; }
+    local folder=$stage/$name/$([ $arch = x64 ] && echo 64-bit || echo 32-bit)
+    mkdir -p "$folder"
+    cp "$tree/bin/Ondamere.8bf" "$tree/bin/ondamere.exe" resources/help/* "$folder/"
+  done
+  sed "s/@VERSION@/$version/g" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/$name/README.txt"
+  sed 's/$/\r/' packaging/debian/copyright >"$stage/$name/LICENSES.txt"
+  sed 's/$/\r/' CHANGELOG.md >"$stage/$name/CHANGELOG.txt"
+  # The same bytes for the same files: the release's date on every entry, a fixed order.
+  find "$stage/$name" -exec touch -d "$date 00:00:00Z" {} +
+  (cd "$stage" && find "$name" | LC_ALL=C sort | zip -q -X -D "$out/$name.zip" -@)
+  rm -rf "$stage" "$out"/windows-*.log
+}
+
+case $what in
+  deb) debs ;;
+  zip) zip_file ;;
+  all) debs; zip_file ;;
+  *) echo "usage: $0 [deb|zip|all]" >&2; exit 2 ;;
+esac
+ls -l "$out"/*.deb "$out"/*.zip 2>/dev/null | awk '{print $5, $NF}'

@@ -1,0 +1,15 @@
+#pragma once
+// What our own hosts add to the plug-in interface: their signature in the record's hostSig, and
+// the one request their host procedure answers, for the script host that plays into the module's
+// dialogs (platform/script_seam.h). Another host is never asked.
+#include <cstdint>
+
+#include "host/host_types.h"
+
+namespace ondamere::host {
+
+inline constexpr OSType kOwnHostSignature = 0x4F4D4448;  // "OMDH"
+// hostProc(kHostProcScriptHost, &data): data becomes a const platform::ScriptHost*, or stays 0.
+inline constexpr std::int16_t kHostProcScriptHost = 0x5350;  // "SP"
+
+}  // namespace ondamere::host

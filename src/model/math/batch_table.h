@@ -1,0 +1,19 @@
+#pragma once
+// The batch functions of one vector unit, as the dispatch holds them.
+#include <cstddef>
+
+namespace ondamere::math {
+
+struct BatchTable {
+  void (*sin)(const double*, double*, std::size_t);
+  void (*cos)(const double*, double*, std::size_t);
+  void (*atan2)(const double*, const double*, double*, std::size_t);
+  void (*powHalf)(const double*, double*, std::size_t);
+};
+
+#if defined(__x86_64__) || defined(__i386__)
+extern const BatchTable kSse2Batch;
+extern const BatchTable kAvx2Batch;
+#endif
+
+}  // namespace ondamere::math
