@@ -147,11 +147,12 @@ TEST_F(Edit, WithoutADisplayOrAScriptItEndsAtOnce) {
 TEST_F(Edit, CtrlCWhileTheDialogRunsIsAnInterruption) {
   ASSERT_EQ(run({"apply", "--preset", "Whirlpool", smallPicture(), dir.file("first.png")}), 0);
   const auto before = lastUsed();
-  std::string steps;
-  for (int i = 0; i < 40; ++i) steps += "click left " + std::to_string(560 + i % 20) + " 132\nwait 60\n";
-  const pid_t child = cli::startCommand({"edit", "--script", script(steps + "key enter\n"), sample(), dir.file("edit.png")},
+  std::string steps;  // a few seconds of pictures of the dialog, then OK
+  for (int i = 0; i < 40; ++i) steps += "shot dialog\n";
+  const pid_t child = cli::startCommand({"edit", "--script", script(steps + "key enter\n"), "--shots", dir.file("shots"),
+                                         sample(), dir.file("edit.png")},
                                         dir.file("err.txt"));
-  cli::pause(150);
+  cli::pause(300);
   ::kill(child, SIGINT);
   EXPECT_EQ(cli::finish(child), 130) << errors();
   EXPECT_EQ(errors(), "ondamere: interrupted; nothing written\n");
