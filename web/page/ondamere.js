@@ -97,9 +97,12 @@
         if (canvas) canvas.hidden = true;
         return;
       }
+      const opening = !lastView;
       lastView = new ImageData(new Uint8ClampedArray(rgba), width, height);  // a copy: the heap may be shared
       idleAnnounced = false;
-      if (canvas) draw();
+      if (!canvas) return;
+      draw();
+      if (opening && document.activeElement === document.body) canvas.focus({preventScroll: true});  // for the keys
     },
     cursor(argb, width, height, hotX, hotY) {
       if (!canvas) return;
