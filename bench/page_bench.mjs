@@ -4,7 +4,8 @@
 //   page served from this machine);
 // - preview: a setting change to the dialog idle again (the pass, its turns to the browser and the
 //   drawing), over the sample reduced to 500 x 375 with the setting of BM_PreviewPass; beside the
-//   native one-thread preview pass of BM_PreviewPass, measured in the same run;
+//   native one-thread preview pass of BM_PreviewPass in real time, measured before, between and
+//   after the page's runs (wall-clock times on both sides: a busy machine slows both);
 // - size: the .wasm and JavaScript of each build.
 // Usage: node bench/page_bench.mjs [--reps N]   (after make playground and the release build)
 import {execFileSync} from 'node:child_process';
@@ -86,7 +87,7 @@ function nativePreview() {
                            ['--benchmark_filter=BM_PreviewPass$', '--benchmark_format=json'],
                            {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
   const run = JSON.parse(out).benchmarks[0];
-  return run.cpu_time;  // milliseconds
+  return run.real_time;  // milliseconds, as the page's are: on a busy machine both suffer alike
 }
 
 const size = (names) => names.reduce((sum, n) => sum + statSync(join(page, n)).size, 0);
@@ -94,13 +95,19 @@ const browser = await openBrowser();
 const isolated = await serve(page, true);
 const plain = await serve(page, false);
 try {
-  const nativeMs = nativePreview();
+  const nativeRuns = [nativePreview()];
+  const results = [];
   for (const [name, url, core] of [['threads (isolated)', isolated.url, 'ondamere-core-threads'],
                                    ['one thread', plain.url, 'ondamere-core']]) {
     const load = await loadTime(browser, url);
     const preview = await previewTime(browser, url);
     const bytes = size([`${core}.wasm`, `${core}.js`, 'ondamere.js', 'page.js'].concat(
       core.endsWith('threads') ? [`${core}.worker.js`] : []));
+    nativeRuns.push(nativePreview());
+    results.push({name, load, preview, bytes});
+  }
+  const nativeMs = median(nativeRuns);  // before, between and after the page's runs
+  for (const {name, load, preview, bytes} of results) {
     console.log(`${name}: dialog drawn ${load.toFixed(0)} ms after navigation; preview ${preview.toFixed(1)} ms ` +
                 `vs native one-thread ${nativeMs.toFixed(1)} ms = ${(preview / nativeMs).toFixed(2)}x; ` +
                 `wasm + JS ${(bytes / 1e6).toFixed(2)} MB`);
