@@ -1,7 +1,7 @@
 # Thin wrapper over the CMake presets. `make demo` runs the filter; `make test` builds and tests everything.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
-.PHONY: deps demo test package bench clean
+.PHONY: deps demo test package bench clean playground playground-serve
 
 deps:
 	tools/install-deps.sh build
@@ -16,8 +16,10 @@ demo: deps
 # pass once more under ThreadSanitizer; then each fuzz target for FUZZ_SECONDS under the sanitizers;
 # then the 32- and 64-bit Windows module and command, tested under Wine against the release build;
 # then the release's packages from them, checked with lintian, installed, run and purged.
+# The page that the release tests open in the browser is built first.
 test: deps
-	rm -rf build/release build/sanitize build/tsan
+	rm -rf build/release build/sanitize build/tsan build/web build/web-single build/web-threads
+	$(MAKE) playground
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	ctest --preset release -j $(JOBS)
@@ -51,6 +53,18 @@ bench: deps
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 	build/release/bench/ondamere_bench
+
+# The browser page in build/web: the module as WebAssembly, one build for one thread and one with a
+# thread pool for cross-origin isolated pages; served on http://127.0.0.1:8000 by web/serve.mjs.
+playground:
+	tools/install-deps.sh web
+	cmake --preset web
+	cmake --build --preset web -j $(JOBS)
+	cmake --preset web-threads
+	cmake --build --preset web-threads -j $(JOBS)
+
+playground-serve: playground
+	node web/serve.mjs build/web --port 8000
 
 clean:
 	rm -rf build

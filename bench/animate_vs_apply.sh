@@ -5,6 +5,7 @@
 #   2. a batch of 20 pictures (apply --out-dir), against 20 applies;
 #   3. the animated WebP, APNG and GIF, against the frame folder;
 #   4. 200 frames as an animated WebP, against a folder of 200 frames;
+#   5. 50 frames as MP4 (H.264) and WebM (VP9), against the frame folder;
 # with the peak memory (largest resident set) of each, beside the bytes of one frame.
 #
 # Usage: bench/animate_vs_apply.sh [--reps N]   (median of N timed runs per case, default 3)
@@ -49,10 +50,11 @@ export ondamere preset frames sample work
 
 # Each case: a name, what to remove before it, the command. The cases take turns, so that a
 # change in the machine's load falls on all of them alike.
-names=(folder loop batch each apply webp apng gif folder200 webp200)
+names=(folder loop batch each apply webp apng gif folder200 webp200 mp4 webm)
 declare -A clean=(
   [folder]="$work/anim" [loop]="$work/loop" [batch]="$work/batch" [each]="$work/each" [apply]="$work/one.png"
-  [webp]="$work/a.webp" [apng]="$work/a.png" [gif]="$work/a.gif" [folder200]="$work/anim200" [webp200]="$work/b.webp")
+  [webp]="$work/a.webp" [apng]="$work/a.png" [gif]="$work/a.gif" [folder200]="$work/anim200" [webp200]="$work/b.webp"
+  [mp4]="$work/a.mp4" [webm]="$work/a.webm")
 run_case() {
   case $1 in
     folder) "$ondamere" animate --preset $preset --frames $frames "$sample" "$work/anim/" ;;
@@ -65,6 +67,8 @@ run_case() {
     gif) "$ondamere" animate --preset $preset --frames $frames "$sample" "$work/a.gif" ;;
     folder200) "$ondamere" animate --preset $preset --frames 200 "$sample" "$work/anim200/" ;;
     webp200) "$ondamere" animate --preset $preset --frames 200 "$sample" "$work/b.webp" ;;
+    mp4) "$ondamere" animate --preset $preset --frames $frames "$sample" "$work/a.mp4" ;;
+    webm) "$ondamere" animate --preset $preset --frames $frames "$sample" "$work/a.webm" ;;
   esac
 }
 export -f run_case
@@ -93,12 +97,12 @@ row "animate, frame folder" "${t[folder]}" "$(ratio "${t[folder]}" "${t[loop]}")
 row "  against $frames applies in a loop" "${t[loop]}" 1.00 "${peak[loop]}" ""
 row "apply --out-dir, $pictures pictures" "${t[batch]}" "$(ratio "${t[batch]}" "${t[each]}")" "${peak[batch]}" "$(ratio "${peak[batch]}" $frame_kb)"
 row "  against $pictures applies in a loop" "${t[each]}" 1.00 "${peak[each]}" ""
-for name in webp apng gif; do
+for name in webp apng gif mp4 webm; do
   row "animate, $name against the folder" "${t[$name]}" "$(ratio "${t[$name]}" "${t[folder]}")" "${peak[$name]}" \
     "$(ratio "${peak[$name]}" $frame_kb)"
 done
 row "animate, 200 frames into a folder" "${t[folder200]}" 1.00 "${peak[folder200]}" "$(ratio "${peak[folder200]}" $frame_kb)"
 row "  webp against the folder" "${t[webp200]}" "$(ratio "${t[webp200]}" "${t[folder200]}")" "${peak[webp200]}" \
   "$(ratio "${peak[webp200]}" $frame_kb)"
-echo "peak memory against the folder's: $(for name in webp apng gif; do printf '%s %s  ' $name "$(ratio "${peak[$name]}" "${peak[folder]}")"; done)webp, 200 frames $(ratio "${peak[webp200]}" "${peak[folder200]}")"
-echo "sizes: $(cd "$work" && du -k a.webp a.png a.gif | awk '{ printf "%s %d KB  ", $2, $1 }')frames $(du -sk "$work/anim" | cut -f1) KB"
+echo "peak memory against the folder's: $(for name in webp apng gif mp4 webm; do printf '%s %s  ' $name "$(ratio "${peak[$name]}" "${peak[folder]}")"; done)webp, 200 frames $(ratio "${peak[webp200]}" "${peak[folder200]}")"
+echo "sizes: $(cd "$work" && du -k a.webp a.png a.gif a.mp4 a.webm | awk '{ printf "%s %d KB  ", $2, $1 }')frames $(du -sk "$work/anim" | cut -f1) KB"

@@ -22,7 +22,7 @@
 #include "model/model_driver.h"
 #include "platform/dialog_template.h"
 #include "platform/window.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 
 namespace ondamere {
 namespace {
@@ -82,13 +82,13 @@ void previewPasses(benchmark::State& state, int threads) {
   preview.sourceLoaded = true;
   BenchDialog dialog;
   host::FilterRecord host{};
-  PresetLibrary library;
-  library.channelCount = kChannels;
-  library.host = &host;
-  library.ui = &dialog;
-  library.preview = &preview;
+  FilterRun filterRun;
+  filterRun.channelCount = kChannels;
+  filterRun.host = &host;
+  filterRun.dialog = &dialog;
+  filterRun.preview = &preview;
   auto module = std::make_unique<EngineModuleState>();
-  RenderEngine engine(library, *module);
+  RenderEngine engine(filterRun, *module);
   engine.setThreads(threads);
   std::int64_t n = 0;
   for (auto _ : state) {

@@ -1,23 +1,29 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Usage: tools/install-deps.sh [all|build|windows|package|bench]
-#   package: what packaging/make-packages.sh and its tests need; bench: the peers that bench/compare.sh times
+# Usage: tools/install-deps.sh [all|build|windows|package|web|bench]
+#   package: what packaging/make-packages.sh and its tests need; web: the browser page and its
+#   tests; bench: the peers that bench/compare.sh times
 set -euo pipefail
 what=${1:-build}
 build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
        libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
-       fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libx11-dev libmpfr-dev scdoc bash-completion man-db
+       libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libx11-dev libmpfr-dev scdoc bash-completion man-db
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils)
 package=(build-essential debhelper dpkg-dev lintian zip unzip)
+# The browser page: its compiler, the browser its tests drive, and Node for both (npm comes with
+# some Node packagings; Debian's own is a package of its own).
+web=(emscripten chromium nodejs)
+command -v npm >/dev/null || web+=(npm)
 bench=(gegl gmic imagemagick graphicsmagick time)
 windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386 xvfb xauth libfreetype-dev fonts-dejavu-core fonts-dejavu-extra)
 case $what in
   build) want=("${build[@]}") ;;
   windows) want=("${windows[@]}") ;;
   package) want=("${package[@]}") ;;
+  web) want=("${web[@]}") ;;
   bench) want=("${bench[@]}") ;;
-  all) want=("${build[@]}" "${windows[@]}" "${package[@]}") ;;
-  *) echo "usage: $0 [all|build|windows|package|bench]" >&2; exit 2 ;;
+  all) want=("${build[@]}" "${windows[@]}" "${package[@]}" "${web[@]}") ;;
+  *) echo "usage: $0 [all|build|windows|package|web|bench]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${want[@]}"; do

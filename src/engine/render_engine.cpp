@@ -10,7 +10,7 @@
 #include "platform/checkpoint.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "presets/preset_record.h"
 
 namespace ondamere {
@@ -28,15 +28,14 @@ EngineModuleState& engineModuleState() {
   return state;
 }
 
-RenderEngine::RenderEngine(PresetLibrary& lib, EngineModuleState& state)
-    : library(&lib), state_(state), threads_(passThreads()) {
-  library->engine = this;
+RenderEngine::RenderEngine(FilterRun& filterRun, EngineModuleState& state) : run(filterRun), state_(state), threads_(passThreads()) {
+  run.engine = this;
   std::memset(lastRendered.bytes.data(), 0xFF, kRecordSize);  // the first preview pass never matches
   frame.params.fill(0);
   frame.row = -1;
 }
 
-RenderEngine::~RenderEngine() { library->engine = nullptr; }
+RenderEngine::~RenderEngine() { run.engine = nullptr; }
 
 std::int16_t RenderEngine::renderPass() {
   // A popup's loop inside a pass may dispatch a render: the running pass restarts instead.
@@ -49,36 +48,36 @@ std::int16_t RenderEngine::renderPass() {
     bool& flag;
     ~Running() { flag = false; }
   } running{passRunning_};
-  if (PreviewBuffers* preview = library->preview) {
+  if (PreviewBuffers* preview = run.preview) {
     if (preview->suspended) return host::kResultOk;
     const std::int16_t result = previewPass();
     preview->rendering = false;
     return result;
   }
-  if (library->host && !library->ui) return finalPass();  // never while the dialog is open
+  if (run.host && !run.dialog) return finalPass();  // never while the dialog is open
   return host::kResultOk;
 }
 
 std::int16_t RenderEngine::previewPass() {
-  PreviewBuffers& preview = *library->preview;
+  PreviewBuffers& preview = *run.preview;
   model::RippleModel& m = state_.model;
   model::PassFrame& f = frame;
   for (;;) {
     restartRequested_ = false;
-    if (library->progress) library->progress->progress(-1);
-    DialogSide* dialog = library->ui;
-    packFromControls(dialog ? dialog->parameterControls() : nullptr, recordOf(library->block), f.params,
-                     library->revisionByte);
-    if (sameSetting(library->block, lastRendered)) {
+    if (run.progress) run.progress->progress(-1);
+    DialogSide* dialog = run.dialog;
+    packFromControls(dialog ? dialog->parameterControls() : nullptr, recordOf(run.block), f.params,
+                     run.presets.revisionByte);
+    if (sameSetting(run.block, lastRendered)) {
       state_.restoringHistory = false;
       return host::kResultOk;
     }
     preview.renderStart = platform::tickCount();
 
-    f.channels = library->channelCount;
+    f.channels = run.channelCount;
     f.src = preview.source;
     f.dst = preview.output;
-    f.mask = library->host && library->host->haveMask ? preview.mask : nullptr;
+    f.mask = run.host && run.host->haveMask ? preview.mask : nullptr;
     f.width = preview.imageWidth;
     f.height = preview.imageHeight;
     f.rowBytes = preview.displayWidth * f.channels;
@@ -86,14 +85,14 @@ std::int16_t RenderEngine::previewPass() {
     f.stepV = 1.0 / f.height;
     f.stepU = 1.0 / f.width;
     if (model::prepareModel(m, f) != 0) return host::kResultOutOfMemory;
-    if (library->ui && library->waveDiagrams) library->waveDiagrams->drawWaveDiagrams(m.setup.waves);
+    if (run.dialog && run.diagrams) run.diagrams->drawWaveDiagrams(m.setup.waves);
     const std::int32_t progressSteps = preview.imageHeight / 8;
     preview.rendering = true;
 
     // At a checkpoint row: the bar advances and one pending mouse message is offered to the controls.
     auto interrupted = [&](std::int32_t row, bool advance) {
       if (!isCheckpoint(row, kPreviewCheckpoint)) return false;
-      if (advance && library->progress) library->progress->progress(progressSteps);
+      if (advance && run.progress) run.progress->progress(progressSteps);
       platform::passCheckpoint();
       const bool input = pollInput();
       return input || restartRequested_;
@@ -116,11 +115,11 @@ std::int16_t RenderEngine::previewPass() {
     preview.displayReady = false;
     preview.rendering = false;
     model::releaseRowCaches(m);
-    dialog = library->ui;
-    if (library->progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
+    dialog = run.dialog;
+    if (run.progress && dialog) platform::setTimer(dialog->dialogWindow(), kProgressTimer, kProgressTimerPeriod);
     if (preview.sourceLoaded && !preview.forceRender && dialog) dialog->repaintPreview(preview);
     platform::passCompleted();
-    lastRendered = library->block;
+    lastRendered = run.block;
     if (!state_.restoringHistory) {
       if (++historyPos >= kHistorySlots) historyPos = kHistoryReuseFrom;
       historyTop = historyPos;
@@ -161,8 +160,8 @@ bool RenderEngine::shadingSweep(const Interrupted& interrupted) {
 // for a child window (the preset box) stays queued, and so does every command except those that
 // only ask for a render, which this pass answers anyway.
 bool RenderEngine::pollInput() {
-  DialogSide* dialog = library->ui;
-  if (!dialog || !library->preview || !library->preview->sourceLoaded) return false;
+  DialogSide* dialog = run.dialog;
+  if (!dialog || !run.preview || !run.preview->sourceLoaded) return false;
   platform::Window* window = dialog->dialogWindow();
   platform::Message msg;
   if (platform::peekMessage(msg, window, platform::msg::firstMouse, platform::msg::lastMouse, platform::Peek::Keep)) {
@@ -178,10 +177,10 @@ bool RenderEngine::pollInput() {
 }
 
 std::int16_t RenderEngine::finalPass() {
-  host::FilterRecord& h = *library->host;
+  host::FilterRecord& h = *run.host;
   model::PassFrame& f = frame;
-  unpackRecord(recordOf(library->block), f.params);
-  f.channels = library->channelCount;
+  unpackRecord(recordOf(run.block), f.params);
+  f.channels = run.channelCount;
   f.src = static_cast<const std::uint8_t*>(h.inData);
   f.dst = static_cast<std::uint8_t*>(h.outData);
   f.mask = h.haveMask ? static_cast<const std::uint8_t*>(h.maskData) : nullptr;
@@ -198,11 +197,11 @@ void RenderEngine::restoreHistorySlot() {
   if (historyPos < 1) historyPos = 1;
   if (historyPos > historyTop) historyPos = historyTop;
   if (historyTop == 0) return;
-  library->block = history[historyPos];
-  unpackRecord(recordOf(library->block), frame.params);
-  DialogSide* dialog = library->ui;
+  run.block = history[historyPos];
+  unpackRecord(recordOf(run.block), frame.params);
+  DialogSide* dialog = run.dialog;
   applyToControls(dialog ? dialog->parameterControls() : nullptr, frame.params);
-  if (library->preview) library->preview->forceRender = true;
+  if (run.preview) run.preview->forceRender = true;
   state_.restoringHistory = true;
   if (dialog) platform::postMessage(dialog->dialogWindow(), platform::msg::paint, 0, 0);
 }

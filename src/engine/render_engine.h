@@ -1,5 +1,5 @@
 #pragma once
-// The render engine drives the ripple model over an image. What the library holds decides the pass:
+// The render engine drives the ripple model over an image. What the run holds decides the pass:
 // with a preview window registered it runs preview passes (interruptible by the dialog's mouse
 // input, skipped when the setting is unchanged, recorded in a 200-slot history); otherwise, with
 // a host parameter block, the final pass over the host's buffers, reporting progress and honouring
@@ -14,7 +14,7 @@
 
 namespace ondamere {
 
-class PresetLibrary;
+struct FilterRun;
 
 inline constexpr int kHistorySlots = 200;
 inline constexpr int kHistoryReuseFrom = 50;  // slots 1 to 49 keep the first settings of a run
@@ -28,8 +28,8 @@ EngineModuleState& engineModuleState();
 
 class RenderEngine {
  public:
-  // Registers itself as the library's engine.
-  explicit RenderEngine(PresetLibrary& library, EngineModuleState& state = engineModuleState());
+  // Registers itself as the run's engine.
+  explicit RenderEngine(FilterRun& run, EngineModuleState& state = engineModuleState());
   ~RenderEngine();
   RenderEngine(const RenderEngine&) = delete;
   RenderEngine& operator=(const RenderEngine&) = delete;
@@ -45,7 +45,7 @@ class RenderEngine {
   model::PassFrame frame;  // the parameters and the image of the pass, and where it is
   std::int32_t historyPos = 0;
   std::int32_t historyTop = 0;
-  PresetLibrary* library;
+  FilterRun& run;
   std::array<SettingsBlock, kHistorySlots> history;
   SettingsBlock lastRendered;
 

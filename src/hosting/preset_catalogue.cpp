@@ -5,6 +5,7 @@
 
 #include "hosting/hosting_error.h"
 #include "platform/resources.h"
+#include "platform/settings_store.h"
 #include "presets/preset_library.h"
 #include "presets/preset_names.h"
 #include "presets/registry_access.h"
@@ -18,6 +19,11 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 
 std::vector<CatalogueEntry> presetCatalogue() {
+  // The box stops quietly at a store it cannot read; the command says so.
+  std::array<std::uint8_t, 1> probe{};
+  if (const int status = platform::querySetting(kRegistryKey, kLastUsed, probe);
+      status == platform::kSettingsAccessDenied)
+    throw HostingError(HostingFailure::Setting, "cannot read the settings store: " + platform::describeSettingsFailure(status));
   PresetBoxListing listing = presetBoxEntries(kRegistryKey);
   std::vector<CatalogueEntry> catalogue;
   // The last entry opens the preset-name dialog; it is no preset.
@@ -76,7 +82,7 @@ RecordBytes presetRecord(std::string_view name) {
 
 RecordBytes settingThePluginLoads() {
   PresetLibrary library;
-  library.create(nullptr, kRegistryKey, kRecordVersion, kRecordRevision, kPackingTable,
+  library.create(kRegistryKey, kRecordVersion, kRecordRevision, kPackingTable,
                  static_cast<std::int32_t>(kRecordSize));
   RecordBytes record{};
   std::copy_n(library.block.bytes.begin(), kRecordSize, record.begin());

@@ -26,16 +26,14 @@ RunSettings::RunSettings(const std::optional<RecordBytes>& chosen) {
   path_ = createRunFile();
   nameRunFile(path_);
   try {
-    if (chosen) {
-      holdBytes(*chosen);
-      return;
-    }
+    // Read also when a setting is chosen: a store that cannot be read fails the run before it starts.
     RecordBytes stored{};
     std::size_t length = 0;
     const int status = platform::querySetting(kRegistryKey, kLastUsed, stored, &length);
-    if (status == platform::kSettingsOk) holdBytes(std::span(stored).first(length));
-    else if (status != platform::kSettingsNotFound && status != platform::kSettingsMoreData)
+    if (status != platform::kSettingsOk && status != platform::kSettingsNotFound && status != platform::kSettingsMoreData)
       storeFailed("cannot read \"Last Used\"", status);  // a longer value is one the plug-in ignores
+    if (chosen) holdBytes(*chosen);
+    else if (status == platform::kSettingsOk) holdBytes(std::span(stored).first(length));
   } catch (...) {
     nameRunFile("");
     std::remove(path_.c_str());

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 
-#include "host/filter_record.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "presets/preset_box_side.h"
@@ -50,17 +49,10 @@ PresetBoxListing presetBoxEntries(std::string_view registryKey, std::int32_t rec
   return listing;
 }
 
-void PresetLibrary::create(host::FilterRecord* hostRecord, std::string_view key, std::uint8_t version,
-                           std::uint8_t revision, PackingTable table, std::int32_t size) {
+void PresetLibrary::create(std::string_view key, std::uint8_t version, std::uint8_t revision, PackingTable table,
+                           std::int32_t size) {
   block = SettingsBlock{};
-  engine = nullptr;
-  preview = nullptr;
-  progress = nullptr;
-  ui = nullptr;
-  waveDiagrams = nullptr;
   presetBox = nullptr;
-  host = hostRecord;
-  channelCount = host ? host->planes : 0;
   packingTable = table;
   recordSize = std::clamp<std::int32_t>(size, 6, kRecordSize);  // the buffers here hold one record
   registryKey = key;
@@ -75,12 +67,11 @@ void PresetLibrary::create(host::FilterRecord* hostRecord, std::string_view key,
     else
       selectPreset(0);
   }
-  previewScale = 1.0f;
   presetIndexBase = 8;
 }
 
-void PresetLibrary::destroy() {
-  if (!host || host->inRect.right != 0) return;  // the final pass did not succeed
+void PresetLibrary::finish(bool passSucceeded) {
+  if (!passSucceeded) return;
   sealRecord(std::span(block.bytes).first(recordBytes()), false, versionByte, revisionByte);
   if (!registryKey.empty()) saveLastUsed(registryKey, std::span(block.bytes).first(recordBytes()));
 }
@@ -92,19 +83,19 @@ bool PresetLibrary::loadRecord(ConstRecord record) {
   if (!isValidRecord(record, versionByte)) return false;
   block = SettingsBlock{};
   std::copy_n(record.begin(), recordBytes(), block.bytes.begin());
-  if (engine) {
+  if (presetBox) {
     ParameterSet params{};
     unpackRecord(recordOf(block), params, packingTable);
-    applyToControls(presetBox ? presetBox->parameterControls() : nullptr, params, packingTable);
+    applyToControls(presetBox->parameterControls(), params, packingTable);
+    presetBox->forcePreviewRender();
   }
-  if (preview && presetBox) presetBox->forcePreviewRender();
   return true;
 }
 
 // Owned by the main dialog when one exists; before any dialog, without an owner.
 void PresetLibrary::showNotValidPreset() {
   platform::showMessageBox({std::string(kNotValidPreset), "Error", platform::MessageIcon::Error,
-                            ui && presetBox ? presetBox->dialogWindow() : nullptr});
+                            presetBox ? presetBox->dialogWindow() : nullptr});
 }
 
 int PresetLibrary::selectPreset(int index) {
@@ -115,16 +106,16 @@ int PresetLibrary::selectPreset(int index) {
   // While the box shows the values, only its registry entries stand for registry values: a value
   // the listing left out (past 150, or after one it could not read) is not loaded in their place.
   const bool registryEntry = index >= 0 && !registryKey.empty() &&
-                             (!ui || listing_.entries.empty() || index < listing_.registryCount);
+                             (!presetBox || listing_.entries.empty() || index < listing_.registryCount);
   RecordBuffer data{};
   std::string name;
   if (registryEntry && registryAccess(registryKey, name, std::span(data).first(recordBytes()), index + 1) == 0) {
     if (!loadRecord(data)) showNotValidPreset();
-    if (ui && presetBox) {
+    if (presetBox) {
       presetBox->selectEntry(index);
       presetBox->setPresetIndex(index);
     }
-  } else if (ui && presetBox && index >= 0 && static_cast<std::size_t>(index) < listing_.entries.size()) {
+  } else if (presetBox && index >= 0 && static_cast<std::size_t>(index) < listing_.entries.size()) {
     std::string resource = listing_.entries[static_cast<std::size_t>(index)];
     resourceName(resource);
     const auto bytes = platform::loadResource(kBuiltinPresetType, resource);
@@ -140,7 +131,7 @@ int PresetLibrary::selectPreset(int index) {
       }
     }
   }
-  if (ui && presetBox) presetBox->clickHiddenButton();
+  if (presetBox) presetBox->clickHiddenButton();
   return 1;
 }
 

@@ -1,11 +1,8 @@
 #pragma once
-// The preset library owns the current setting of one run of the filter and everything that loads
-// or stores settings: "Last Used" and the user presets in the settings store, the built-in presets
-// among the resources, the entries of the main dialog's preset box.
-//
-// It is also the hub of the run: the engine, the preview window, the progress indicator and the
-// main dialog register themselves here while they exist (each pointer may be null), and the host's
-// parameter block is stored here. A dialog exists while `ui` is set.
+// The preset library loads and stores the current setting of one run of the filter (the run's
+// block, engine/filter_run.h): "Last Used" and the user presets in the settings store, the
+// built-in presets among the resources, the entries of the main dialog's preset box. The open
+// main dialog registers its preset box here (`presetBox`, null while no dialog is open).
 //
 // The preset box, entries in this order (presetBoxEntries, listPresetBox):
 //   1. the values of `registryKey` in enumeration order, at most 150, behind a prefix: '?' not a
@@ -26,15 +23,7 @@
 
 namespace ondamere {
 
-class RenderEngine;
-class PreviewBuffers;
-class ProgressSink;
-class WaveDiagramSink;
-class DialogSide;
 class PresetBoxSide;
-namespace host {
-struct FilterRecord;
-}
 
 inline constexpr int kMaxListedRegistryValues = 150;
 inline constexpr std::size_t kPresetNameBuffer = 64;  // names of 63 characters at most are listed
@@ -57,18 +46,20 @@ int findBoxEntry(const std::vector<std::string>& entries, std::string_view text)
 
 class PresetLibrary {
  public:
-  PresetLibrary() = default;
+  // Over a block of its own, or over the run's current setting.
+  PresetLibrary() : block(own_) {}
+  explicit PresetLibrary(SettingsBlock& current) : block(current) {}
   PresetLibrary(const PresetLibrary&) = delete;
   PresetLibrary& operator=(const PresetLibrary&) = delete;
 
   // Loads "Last Used" when it is a valid record, otherwise selectPreset(0). An empty key means no
   // settings store at all. `block` is zero-filled first, so that a run that finds no setting
   // renders the all-zero record.
-  void create(host::FilterRecord* host, std::string_view registryKey, std::uint8_t versionByte,
-              std::uint8_t revisionByte, PackingTable packingTable, std::int32_t recordSize);
-  // After a successful final pass (the host's inRect has a right edge of 0) saves the setting as
-  // "Last Used", with the user mark cleared and version, revision and checksum set.
-  void destroy();
+  void create(std::string_view registryKey, std::uint8_t versionByte, std::uint8_t revisionByte,
+              PackingTable packingTable, std::int32_t recordSize);
+  // After a successful final pass saves the setting as "Last Used", with the user mark cleared and
+  // version, revision and checksum set; otherwise nothing.
+  void finish(bool passSucceeded);
 
   // Loads box entry `index` (-1: the box has no selection): a registry value or, while a dialog
   // exists, a built-in preset or "SAVE USER PRESET". Returns 1.
@@ -80,22 +71,14 @@ class PresetLibrary {
   const std::vector<std::string>& listPresetBox();
   const std::vector<std::string>& boxEntries() const { return listing_.entries; }
 
-  SettingsBlock block;
-  RenderEngine* engine = nullptr;
-  PreviewBuffers* preview = nullptr;
-  ProgressSink* progress = nullptr;
-  DialogSide* ui = nullptr;
-  WaveDiagramSink* waveDiagrams = nullptr;  // the dialog's diagrams, drawn after each pass is prepared
-  host::FilterRecord* host = nullptr;
-  std::int32_t channelCount = 0;
+  SettingsBlock& block;
   PackingTable packingTable = kPackingTable;
   std::string registryKey;
   std::uint8_t versionByte = kRecordVersion;
   std::uint8_t revisionByte = kRecordRevision;
-  float previewScale = 1.0f;
   std::int32_t recordSize = static_cast<std::int32_t>(kRecordSize);
   std::int32_t presetIndexBase = 8;
-  // The main dialog's preset box while the dialog exists; set and cleared together with `ui`.
+  // The main dialog's preset box while the dialog exists.
   PresetBoxSide* presetBox = nullptr;
   // The number of box entries that came from the registry and the resources.
   std::int32_t entryCount = 0;
@@ -106,6 +89,7 @@ class PresetLibrary {
   std::size_t recordBytes() const { return static_cast<std::size_t>(recordSize); }
 
   PresetBoxListing listing_;
+  SettingsBlock own_;
 };
 
 }  // namespace ondamere

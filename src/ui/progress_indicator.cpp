@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "ui/dialog_resources.h"
 #include "ui/skin_bitmap.h"
 #include "ui/skin_drawing.h"
@@ -16,11 +16,11 @@ ProgressIndicator::ProgressIndicator(UiSurface& s, const platform::Rect& rect, s
   strip = new SkinBitmap(s.instance, s.paintDC, stripId);
   segmentCount = strip->width > 0 ? (right - left) / strip->width : 0;
   bottom = top + strip->height;
-  if (s.library) s.library->progress = this;
+  if (s.run) s.run->progress = this;
 }
 
 ProgressIndicator::~ProgressIndicator() {
-  if (surface->library && surface->library->progress == this) surface->library->progress = nullptr;
+  if (surface->run && surface->run->progress == this) surface->run->progress = nullptr;
   delete strip;
 }
 

@@ -4,7 +4,7 @@
 #include "platform/clock.h"
 #include "platform/module.h"
 #include "platform/settings_store.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "presets/random_source.h"
 #include "ui/commands.h"
 #include "ui/control.h"
@@ -27,13 +27,13 @@ std::string pluginsDirectory(std::string_view modulePath) {
   return std::string(cut == std::string_view::npos ? modulePath : modulePath.substr(0, cut + 1));
 }
 
-UiContext::UiContext(UiSurface& s, platform::Module* instance, PresetLibrary* library) : surface(&s) {
+UiContext::UiContext(UiSurface& s, platform::Module* instance, FilterRun* run) : surface(&s) {
   s.instance = instance;
   s.controlCount = 0;
   s.controls.fill(nullptr);
-  s.library = library;
-  if (library) {
-    library->ui = this;
+  s.run = run;
+  if (run) {
+    run->dialog = this;
     const std::string folder = pluginsDirectory(platform::moduleFileName(instance, kModulePathLimit));
     platform::setSettingString(kMakerKey, "PluginsDir", folder);  // a failure is ignored
   }
@@ -54,7 +54,7 @@ UiContext::~UiContext() {
     s.controls[std::size_t(i)] = nullptr;
   }
   s.controlCount = 0;
-  if (s.library && s.library->ui == this) s.library->ui = nullptr;
+  if (s.run && s.run->dialog == this) s.run->dialog = nullptr;
 }
 
 void UiContext::releaseCompose() {
@@ -104,7 +104,7 @@ platform::Canvas* UiContext::beginPaint() {
   platform::beginPaint(s.window, paintRecord);
   s.paintDC = platform::windowCanvas(s.window);
   prepareCanvas(s.paintDC);
-  if (s.library && s.library->preview) s.library->preview->renderStart = 0;
+  if (s.run && s.run->preview) s.run->preview->renderStart = 0;
   return s.paintDC;
 }
 

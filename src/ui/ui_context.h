@@ -25,7 +25,7 @@ std::string pluginsDirectory(std::string_view modulePath);
 
 class UiContext : public DialogSide, public ParameterControls {
  public:
-  UiContext(UiSurface& surface, platform::Module* instance, PresetLibrary* library);
+  UiContext(UiSurface& surface, platform::Module* instance, FilterRun* run);
   ~UiContext() override;
   UiContext(const UiContext&) = delete;
   UiContext& operator=(const UiContext&) = delete;

@@ -15,7 +15,7 @@ struct Canvas;
 }  // namespace platform
 class Control;
 class SkinBitmap;
-class PresetLibrary;
+struct FilterRun;
 
 inline constexpr std::size_t kMaxControls = 100;
 
@@ -30,7 +30,7 @@ struct UiSurface {
   // In creation order; parameter i of the ParameterSet is bound to controls[i].
   std::array<Control*, kMaxControls> controls{};
   platform::Rect statusRect;
-  PresetLibrary* library = nullptr;  // null for the preset-name dialog
+  FilterRun* run = nullptr;  // null for the preset-name dialog
   std::int32_t presetBoxId = 0;
 };
 

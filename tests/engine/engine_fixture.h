@@ -16,7 +16,7 @@
 #include "platform/dialog_template.h"
 #include "platform/window.h"
 #include "presets/parameter_controls.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 
 namespace ondamere::test {
 
@@ -93,14 +93,14 @@ struct FakePreview : PreviewBuffers {
 struct Fixture {
   explicit Fixture(int w = 24, int h = 20, int channels = 3, std::vector<std::uint8_t> mask = {})
       : preview(w, h, channels, std::move(mask)) {
-    library.channelCount = channels;
+    run.channelCount = channels;
     host.haveMask = preview.mask != nullptr;
-    library.preview = &preview;
-    library.ui = &dialog;
-    library.progress = &progress;
-    library.host = &host;
+    run.preview = &preview;
+    run.dialog = &dialog;
+    run.progress = &progress;
+    run.host = &host;
     state = std::make_unique<EngineModuleState>();
-    engine = std::make_unique<RenderEngine>(library, *state);
+    engine = std::make_unique<RenderEngine>(run, *state);
   }
   // One completed pass with a new setting.
   void renderNewSetting() {
@@ -108,7 +108,7 @@ struct Fixture {
     ASSERT_EQ(engine->renderPass(), 0);
   }
   host::FilterRecord host{};
-  PresetLibrary library;
+  FilterRun run;
   FakeDialog dialog;
   FakeProgress progress;
   FakePreview preview;

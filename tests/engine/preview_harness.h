@@ -1,6 +1,6 @@
 #pragma once
 // The dialog around a preview window or the diagrams, as far as they need one: a shown window of
-// the main dialog's size, its surface, a library with a host image, an engine, and controls that
+// the main dialog's size, its surface, a run with a host image, an engine, and controls that
 // hold a setting.
 #include <memory>
 #include <vector>
@@ -13,7 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/window.h"
 #include "presets/parameter_controls.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "ui/control.h"
 #include "ui/ui_surface.h"
 
@@ -64,14 +64,14 @@ struct PreviewHarness {
       host.maskData = maskData.data();
       host.maskRowBytes = w + 3;
     }
-    library.host = &host;
-    library.channelCount = channels;
-    library.previewScale = scale;
-    library.ui = &dialog;
+    run.host = &host;
+    run.channelCount = channels;
+    run.previewScale = scale;
+    run.dialog = &dialog;
     surface.window = window;
-    surface.library = &library;
+    surface.run = &run;
     state = std::make_unique<EngineModuleState>();
-    engine = std::make_unique<RenderEngine>(library, *state);
+    engine = std::make_unique<RenderEngine>(run, *state);
   }
   ~PreviewHarness() {
     for (std::int32_t i = 0; i < surface.controlCount; ++i) delete surface.controls[std::size_t(i)];
@@ -98,7 +98,7 @@ struct PreviewHarness {
   std::vector<std::uint8_t> outData;
   std::vector<std::uint8_t> maskData;
   host::FilterRecord host{};
-  PresetLibrary library;
+  FilterRun run;
   HarnessDialog dialog;
   UiSurface surface;
   platform::Window* window = nullptr;

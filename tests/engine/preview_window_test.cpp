@@ -41,7 +41,7 @@ TEST(PreviewWindow, ReducedSizes) {
   EXPECT_EQ(preview->imageHeight, 333);
   EXPECT_EQ(preview->displayWidth, 500);
   EXPECT_EQ(preview->displayHeight, 500);
-  EXPECT_EQ(h.library.preview, preview);
+  EXPECT_EQ(h.run.preview, preview);
   EXPECT_EQ(preview->inputEnabled, 0);
   EXPECT_EQ(preview->command, 2001);
   EXPECT_FALSE(preview->suspended);
@@ -62,18 +62,18 @@ TEST(PreviewWindow, AreaIsCutToGroupsOfFour) {
 TEST(PreviewWindow, DestructionLeavesTheFinalPassToTheEngine) {
   PreviewHarness h(40, 30, 3, 1.0f);
   auto* preview = new PreviewWindow(h.surface, kArea, kMeter, 2001);
-  EXPECT_EQ(h.library.preview, preview);
+  EXPECT_EQ(h.run.preview, preview);
   delete preview;
   h.surface.controlCount = 0;
-  EXPECT_EQ(h.library.preview, nullptr);
+  EXPECT_EQ(h.run.preview, nullptr);
 }
 
 TEST(PreviewWindow, WithoutAHostImageItIsSuspendedAndDrawsNothing) {
   PreviewHarness h(40, 30, 3, 1.0f);
-  h.library.host = nullptr;
+  h.run.host = nullptr;
   auto* preview = new PreviewWindow(h.surface, kArea, kMeter, 2001);
   EXPECT_TRUE(preview->suspended);
-  EXPECT_EQ(h.library.preview, preview) << "still registered: the engine's passes then do nothing";
+  EXPECT_EQ(h.run.preview, preview) << "still registered: the engine's passes then do nothing";
   const platform::Color before = h.at(24, 20);
   h.paint(*preview);
   EXPECT_EQ(h.at(24, 20), before) << "not even the frame";

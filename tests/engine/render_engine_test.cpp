@@ -22,10 +22,10 @@ using namespace test;
 
 TEST(RenderEngine, RegistersInTheLibrary) {
   Fixture fx;
-  EXPECT_EQ(fx.library.engine, fx.engine.get());
+  EXPECT_EQ(fx.run.engine, fx.engine.get());
   EXPECT_EQ(fx.engine->frame.row, -1);
   fx.engine.reset();
-  EXPECT_EQ(fx.library.engine, nullptr);
+  EXPECT_EQ(fx.run.engine, nullptr);
 }
 
 TEST(RenderEngine, SameSettingIsSkipped) {
@@ -55,7 +55,7 @@ TEST(RenderEngine, PreviewPassRendersTheModel) {
   EXPECT_FALSE(fx.preview.displayReady);
   // The record now holds the controls' setting.
   ParameterSet unpacked{};
-  unpackRecord(recordOf(fx.library.block), unpacked);
+  unpackRecord(recordOf(fx.run.block), unpacked);
   EXPECT_EQ(unpacked, fx.dialog.controls.values);
 }
 
@@ -73,7 +73,7 @@ TEST(RenderEngine, ConsumedInputRestartsWithTheNewSetting) {
   ASSERT_EQ(fx.engine->renderPass(), 0);
   EXPECT_EQ(fx.progress.erased, 2) << "the pass started over once";
   ParameterSet unpacked{};
-  unpackRecord(recordOf(fx.library.block), unpacked);
+  unpackRecord(recordOf(fx.run.block), unpacked);
   EXPECT_EQ(unpacked[wave1Frequency], model::testing::rippleSetting()[wave1Frequency] + 1);
   EXPECT_EQ(fx.engine->historyTop, 1) << "only the completed pass is recorded";
 }
@@ -128,7 +128,7 @@ TEST(RenderEngine, ASuspendedPreviewRendersNothing) {
 
 TEST(RenderEngine, NoFinalPassWhileTheDialogIsOpen) {
   Fixture fx(12, 40);
-  fx.library.preview = nullptr;  // the host block has no buffers: a final pass would fail
+  fx.run.preview = nullptr;  // the host block has no buffers: a final pass would fail
   EXPECT_EQ(fx.engine->renderPass(), 0);
 }
 
@@ -200,7 +200,7 @@ struct DiagramSpy : WaveDiagramSink {
 TEST(RenderEngine, EveryPreparedPassReachesTheDiagramsWhileTheDialogIsUp) {
   Fixture fx(12, 40);
   DiagramSpy spy;
-  fx.library.waveDiagrams = &spy;
+  fx.run.diagrams = &spy;
   platform::postMessage(fx.dialog.window, platform::msg::leftButtonDown, 0, 0);
   ASSERT_EQ(fx.engine->renderPass(), 0);
   EXPECT_EQ(spy.calls, 2) << "the pass and its restart";
@@ -209,7 +209,7 @@ TEST(RenderEngine, EveryPreparedPassReachesTheDiagramsWhileTheDialogIsUp) {
   model::WaveField w;
   model::prepareWaves(fx.dialog.controls.values, w);
   EXPECT_EQ(spy.frequency, w.wave1.frequency);
-  fx.library.ui = nullptr;
+  fx.run.dialog = nullptr;
   fx.renderNewSetting();
   EXPECT_EQ(spy.calls, 2) << "no dialog, no diagrams";
 }
@@ -253,7 +253,7 @@ TEST(RenderEngine, HistoryWrapsAndUndoRedoStopAtTheirBounds) {
   }
   fx.engine->undo();
   EXPECT_EQ(fx.engine->historyPos, 49);
-  EXPECT_EQ(decayIn(fx.library.block), decayOfPass[49]);
+  EXPECT_EQ(decayIn(fx.run.block), decayOfPass[49]);
   EXPECT_TRUE(fx.preview.forceRender);
   EXPECT_TRUE(fx.state->restoringHistory);
   platform::Message m;
@@ -271,7 +271,7 @@ TEST(RenderEngine, UndoRedoAtTheEndsAndPushAfterUndo) {
   fx.engine->undo();
   fx.engine->undo();
   EXPECT_EQ(fx.engine->historyPos, 1) << "undo never goes below slot 1";
-  EXPECT_EQ(decayIn(fx.library.block), decayIn(fx.engine->history[1]));
+  EXPECT_EQ(decayIn(fx.run.block), decayIn(fx.engine->history[1]));
   EXPECT_EQ(fx.dialog.controls.values[wave1Decay], decayIn(fx.engine->history[1])) << "controls show it";
 
   // The pass that renders the restored setting is not pushed; the next one cuts the redo branch.
@@ -289,11 +289,11 @@ TEST(RenderEngine, UndoRedoAtTheEndsAndPushAfterUndo) {
 
 TEST(RenderEngine, UndoBeforeAnyPassChangesNothing) {
   Fixture fx(4, 4);
-  const SettingsBlock before = fx.library.block;
+  const SettingsBlock before = fx.run.block;
   fx.engine->undo();
   fx.engine->redo();
   EXPECT_EQ(fx.engine->historyPos, 0);
-  EXPECT_EQ(fx.library.block.bytes, before.bytes);
+  EXPECT_EQ(fx.run.block.bytes, before.bytes);
   EXPECT_FALSE(fx.state->restoringHistory);
 }
 
@@ -306,13 +306,13 @@ TEST(RenderEngine, FinalPassUsesTheRecordAndTheHostBuffers) {
   h.outData = out.pixels.data();
   h.inRowBytes = src.rowBytes;
   h.outRowBytes = 12345;  // never read
-  PresetLibrary library;
-  library.host = &h;
-  library.channelCount = 4;
+  FilterRun run;
+  run.host = &h;
+  run.channelCount = 4;
   const ParameterSet p = model::testing::rippleSetting();
-  packParameters(p, recordOf(library.block));
+  packParameters(p, recordOf(run.block));
   EngineModuleState state;
-  RenderEngine engine(library, state);
+  RenderEngine engine(run, state);
   ASSERT_EQ(engine.renderPass(), 0);
   auto m = std::make_unique<model::RippleModel>();
   model::PassFrame f = model::testing::frameFor(p, src, expected);
@@ -335,13 +335,13 @@ TEST(RenderEngine, AModelThatCannotPrepareIsMinus108) {
   h.inData = const_cast<std::uint8_t*>(src.pixels.data());
   h.outData = out.data();
   h.inRowBytes = src.rowBytes;
-  PresetLibrary library;
-  library.host = &h;
-  library.channelCount = 3;
-  packParameters(model::testing::rippleSetting(), recordOf(library.block));
+  FilterRun run;
+  run.host = &h;
+  run.channelCount = 3;
+  packParameters(model::testing::rippleSetting(), recordOf(run.block));
   EngineModuleState state;
   {
-    RenderEngine engine(library, state);
+    RenderEngine engine(run, state);
     test::RowCacheFailure failure;
     hostCalls = 0;
     EXPECT_EQ(engine.renderPass(), -108);

@@ -51,7 +51,7 @@ struct DiagramDialog {
 
 TEST(WaveDiagramView, TheFirstPassDrawsBothProfiles) {
   DiagramDialog d;
-  EXPECT_EQ(d.h.library.waveDiagrams, d.view);
+  EXPECT_EQ(d.h.run.diagrams, d.view);
   d.firstPaint();
   for (int x : {593, 714}) {
     for (int y = 285; y <= 305; ++y) EXPECT_EQ(d.h.at(x, y), kDark) << x << ", " << y;
@@ -95,7 +95,7 @@ TEST(WaveDiagramView, ReopeningWithTheSameSettingShowsBoth) {
   for (int opening = 0; opening < 2; ++opening) {
     DiagramDialog d;
     d.h.engine.reset();
-    d.h.engine = std::make_unique<RenderEngine>(d.h.library, *state);  // the model lives on
+    d.h.engine = std::make_unique<RenderEngine>(d.h.run, *state);  // the model lives on
     d.firstPaint();
     EXPECT_EQ(pixelsOf(d.h, kDark) > 0, true) << "opening " << opening;
     EXPECT_EQ(d.h.at(714, 300), kDark) << "opening " << opening;
@@ -106,7 +106,7 @@ TEST(WaveDiagramView, DestructionUnregisters) {
   DiagramDialog d;
   delete d.view;
   d.h.surface.controls[0] = nullptr;
-  EXPECT_EQ(d.h.library.waveDiagrams, nullptr);
+  EXPECT_EQ(d.h.run.diagrams, nullptr);
 }
 
 TEST(ShapeIcons, TheStripOfFourIcons) {

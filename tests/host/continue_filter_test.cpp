@@ -13,14 +13,14 @@
 #include "engine/row_cache_failure.h"
 #include "host/engine_reference.h"
 #include "host/about_record.h"
-#include "host/entry_dispatch.h"
-#include "host/entry_state.h"
+#include "entry/entry_dispatch.h"
+#include "entry/entry_state.h"
 #include "platform/headless_session.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
 #include "platform/resources.h"
 #include "platform/settings_store.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "presets/registry_access.h"
 #include "presets/temp_settings.h"
 #include "ui/dialogs/main_dialog.h"
@@ -97,25 +97,23 @@ struct DialogScript {
   static inline OSErr outcome = kResultOk;
   static inline bool throwOutOfMemory = false;
   static inline int runs = 0;
-  static inline PresetLibrary* library = nullptr;
   static inline float previewScale = 0;
   static inline std::int32_t channelCount = 0, presetIndexBase = 0;
   static inline bool engineRegistered = false;
   static inline platform::Window* owner = nullptr;
 
-  static std::intptr_t run(PresetLibrary& lib, platform::Window* ownerWindow) {
+  static std::intptr_t run(FilterRun& given, platform::Window* ownerWindow) {
     ++runs;
-    library = &lib;
-    previewScale = lib.previewScale;
-    channelCount = lib.channelCount;
-    presetIndexBase = lib.presetIndexBase;
-    engineRegistered = lib.engine != nullptr && lib.engine == entryState().mainEngine;
+    previewScale = given.previewScale;
+    channelCount = given.channelCount;
+    presetIndexBase = given.presets.presetIndexBase;
+    engineRegistered = given.engine != nullptr && &given.engine->run == &given;
     owner = ownerWindow;
     if (throwOutOfMemory) throw std::bad_alloc();
-    entryState().entryResult = outcome;
+    given.result = outcome;
     return 0;
   }
-  static std::intptr_t cannotRun(PresetLibrary&, platform::Window*) { return -1; }
+  static std::intptr_t cannotRun(FilterRun&, platform::Window*) { return -1; }
   static void reset() {
     outcome = kResultOk;
     throwOutOfMemory = false;
@@ -134,7 +132,6 @@ TEST_F(HostCall, ARepeatedFilterRendersLastUsedWithoutADialog) {
   std::array<std::uint8_t, kRecordSize> saved{};
   ASSERT_TRUE(lastUsedStored(&saved));
   EXPECT_EQ(saved, pond);
-  EXPECT_EQ(entryState().mainEngine, nullptr);
   EXPECT_EQ(call(Selector::Finish), kResultOk);
 }
 
@@ -189,8 +186,6 @@ TEST_F(HostCall, ACancelledOrFailedContinueWritesNothing) {
     EXPECT_TRUE(rectanglesAsStarted());
     EXPECT_FALSE(lastUsedStored());
     EXPECT_FALSE(std::filesystem::exists(settings.file())) << "the store was written";
-    EXPECT_EQ(entryState().mainEngine, nullptr);
-    EXPECT_EQ(entryState().mainUi, nullptr);
     ASSERT_EQ(boxes.size(), c.boxE ? 1u : 0u);
     if (c.boxE) {
       EXPECT_EQ(boxes[0].text, "E");

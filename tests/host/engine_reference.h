@@ -7,7 +7,7 @@
 
 #include "engine/render_engine.h"
 #include "host/filter_record.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "presets/preset_record.h"
 
 namespace ondamere::test {
@@ -60,11 +60,12 @@ inline std::vector<std::uint8_t> engineRender(ConstRecord record, const Picture&
   host.haveMask = mask ? 1 : 0;
   host.maskData = mask ? maskCopy.data() : nullptr;
   host.maskRowBytes = picture.width;
-  PresetLibrary library;
-  library.create(&host, "", kRecordVersion, kRecordRevision, kPackingTable, static_cast<std::int32_t>(kRecordSize));
-  std::copy(record.begin(), record.end(), library.block.bytes.begin());
-  library.channelCount = picture.channels;
-  RenderEngine engine(library);
+  FilterRun run;
+  run.presets.create("", kRecordVersion, kRecordRevision, kPackingTable, static_cast<std::int32_t>(kRecordSize));
+  std::copy(record.begin(), record.end(), run.block.bytes.begin());
+  run.host = &host;
+  run.channelCount = picture.channels;
+  RenderEngine engine(run);
   if (engine.renderPass() != 0) return {};
   return out;
 }

@@ -44,6 +44,29 @@ TEST(Canvas, CopyRectMovesABlockAndOverlapsLikeBitBlt) {
   EXPECT_EQ(reds, (std::vector<int>{0, 0, 1, 2, 3, 5}));
 }
 
+// Blocks that reach past either image: only the pixels inside both are copied, the rest stays.
+TEST(Canvas, CopyRectCopiesOnlyWhatLiesInsideBothImages) {
+  MemoryCanvas from(5, 4), to(6, 3);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x) setPixel(from.canvas, x, y, rgb(std::uint8_t(x), std::uint8_t(y), 1));
+  const struct {
+    int x, y, w, h, sx, sy;
+  } cases[] = {{0, 0, 5, 4, 0, 0}, {-2, 1, 6, 6, 0, 0}, {3, -1, 9, 9, 1, 0}, {1, 0, 3, 3, -2, -1}, {0, 0, 2, 2, 4, 3},
+               {5, 2, 4, 4, 0, 0}, {0, 0, 3, 3, 5, 0}};
+  for (const auto& c : cases) {
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 6; ++x) setPixel(to.canvas, x, y, rgb(200, 200, 200));
+    copyRect(to.canvas, c.x, c.y, c.w, c.h, from.canvas, c.sx, c.sy);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 6; ++x) {
+        const int i = x - c.x, j = y - c.y, fx = c.sx + i, fy = c.sy + j;
+        const bool copied = i >= 0 && j >= 0 && i < c.w && j < c.h && fx >= 0 && fy >= 0 && fx < 5 && fy < 4;
+        EXPECT_EQ(getPixel(to.canvas, x, y), copied ? rgb(std::uint8_t(fx), std::uint8_t(fy), 1) : rgb(200, 200, 200))
+            << "block at " << c.x << "," << c.y << " from " << c.sx << "," << c.sy << ": pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST(Canvas, RectangleIsABlackOutlineFilledWhite) {
   MemoryCanvas m(5, 4);
   drawRectangle(m.canvas, {0, 0, 5, 4});

@@ -79,14 +79,11 @@ class Library : public ::testing::Test {
   }
   ~Library() override { platform::setMessageBoxHandler({}); }
 
-  void create() { library.create(&hostRecord, kRegistryKey, 3, 2, kPackingTable, 64); }
+  void create() { library.create(kRegistryKey, 3, 2, kPackingTable, 64); }
 
-  // The dialog registers itself, with an engine and a preview window present.
+  // The dialog registers its preset box.
   void openDialog() {
-    library.ui = reinterpret_cast<DialogSide*>(&dialog);  // only compared with null here
     library.presetBox = &dialog;
-    library.engine = reinterpret_cast<RenderEngine*>(&dialog);
-    library.preview = reinterpret_cast<PreviewBuffers*>(&dialog);
     library.listPresetBox();
   }
 
@@ -100,12 +97,11 @@ class Library : public ::testing::Test {
 TEST_F(Library, FirstRunLoadsAlightingAndWritesNothing) {
   create();
   EXPECT_EQ(blockRecord(library.block), Bytes{}) << "without a dialog nothing is found";
-  EXPECT_EQ(library.channelCount, 3);
   openDialog();
   EXPECT_EQ(library.boxEntries(), kBuiltinEntries);
   library.selectPresetByName(">Last Used");  // as the first fill of the box does
   EXPECT_EQ(blockRecord(library.block), builtin(0));
-  library.destroy();  // the final pass did not succeed: inRect is still set
+  library.finish(hostRecord.inRect.right == 0);  // the final pass did not succeed: inRect is still set
   EXPECT_FALSE(std::filesystem::exists(settings.file()));
   EXPECT_TRUE(boxes.empty());
 }
@@ -115,11 +111,11 @@ TEST_F(Library, LastUsedIsSavedOnlyAfterSuccessWithTheUserMarkCleared) {
   create();  // no "Last Used": registry value 0 is loaded
   EXPECT_EQ(blockRecord(library.block), marked(builtin(2)));
   hostRecord.inRect = {0, 0, 0, 0};
-  library.destroy();
+  library.finish(hostRecord.inRect.right == 0);
   const Bytes expected = builtin(2);
   EXPECT_EQ(stored(kLastUsed), expected);
   PresetLibrary next;
-  next.create(&hostRecord, kRegistryKey, 3, 2, kPackingTable, 64);
+  next.create(kRegistryKey, 3, 2, kPackingTable, 64);
   EXPECT_EQ(blockRecord(next.block), expected) << "the next run starts from Last Used";
 }
 
@@ -167,7 +163,7 @@ TEST_F(Library, AnInvalidOrOversizedLastUsedIsIgnoredSilently) {
                                  std::vector<std::uint8_t>(80)), 0);
   boxes.clear();
   PresetLibrary next;
-  next.create(&hostRecord, kRegistryKey, 3, 2, kPackingTable, 64);
+  next.create(kRegistryKey, 3, 2, kPackingTable, 64);
   EXPECT_EQ(blockRecord(next.block), Bytes{}) << "a value longer than 64 bytes is not read";
   EXPECT_TRUE(boxes.empty()) << "registry value 0 cannot be read, so it counts as missing";
 }

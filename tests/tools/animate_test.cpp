@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
-#include <webp/demux.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "animation/frame_settings.h"
 #include "host/engine_reference.h"
 #include "tools/command_runner.h"
+#include "tools/webp_animation.h"
 
 extern char** environ;
 
@@ -102,35 +102,12 @@ Frames gifFrames(const std::string& file) {
 
 // The canvas of each frame: RGB, or RGBA with `alpha`.
 Frames webpFrames(const std::string& file, bool alpha = false) {
-  const std::string bytes = [&] {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }();
-  WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-  WebPAnimDecoderOptions options;
-  WebPAnimDecoderOptionsInit(&options);
-  options.color_mode = MODE_RGBA;
-  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-  EXPECT_NE(decoder, nullptr);
-  if (!decoder) return {};
-  WebPAnimInfo info;
-  WebPAnimDecoderGetInfo(decoder, &info);
   Frames frames;
-  while (WebPAnimDecoderHasMoreFrames(decoder)) {
-    std::uint8_t* canvas = nullptr;
-    int timestamp = 0;
-    if (!WebPAnimDecoderGetNext(decoder, &canvas, &timestamp)) break;
-    const std::size_t pixels = static_cast<std::size_t>(info.canvas_width) * info.canvas_height;
-    frames.push_back(alpha ? std::vector<std::uint8_t>(canvas, canvas + 4 * pixels) : rgbOf(canvas, pixels));
-  }
-  WebPAnimDecoderDelete(decoder);
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  for (std::vector<std::uint8_t>& canvas : test::decodeWebpAnimation(bytes).canvases)
+    frames.push_back(alpha ? std::move(canvas) : rgbOf(canvas.data(), canvas.size() / 4));
   return frames;
-}
-
-ParameterSet parametersOf(const Record64& record) {
-  ParameterSet p{};
-  unpackRecord(ConstRecord(record), p);
-  return p;
 }
 
 TEST_F(Command, EveryFormatHoldsWhatTheFilterRendersForEachFrame) {
@@ -250,7 +227,7 @@ TEST_F(Command, AnimatedWebpHasNothingWebpinfoWarnsAbout) {
 // neither the output nor a temporary is left.
 TEST_F(Command, AnAnimationThatFillsTheDiskLeavesNothing) {
   const std::string in = picture(test::testPicture(160, 120, 3), "in.png");
-  for (const std::string output : {"a.webp", "a.png", "a.gif", "frames/"}) {
+  for (const std::string output : {"a.webp", "a.png", "a.gif", "frames/", "a.mp4", "a.webm"}) {
     SCOPED_TRACE(output);
     Outcome r = run({"animate", "--preset", "Pond", "--frames", "6", in, dir.file(output)}, "trap '' XFSZ; ulimit -f 16;");
     EXPECT_EQ(r.code, 4) << r.err;
@@ -270,8 +247,13 @@ TEST_F(Command, AnimateRefusesWhatItCannotWrite) {
     std::string message;
   };
   for (const Case& c : std::vector<Case>{
-           {{in, dir.file("a.mp4")}, 2, "the output must end in .webp, .png, .gif or /"},
-           {{"--quality", "80", in, dir.file("a.gif")}, 2, "--quality goes with a .webp output"},
+           {{in, dir.file("a.avi")}, 2, "the output must end in .webp, .png, .gif, .mp4, .webm or /"},
+           {{"--format", "avi", in, dir.file("a.mp4")}, 2, "--format takes webp, png, gif, mp4 or webm"},
+           {{"--format", "mp4", in, dir.file("clip/")}, 2, "a folder of frames (OUT/) takes no --format"},
+           {{"--quality", "80", in, dir.file("a.gif")}, 2, "--quality goes with a .webp, .mp4 or .webm output"},
+           {{in, dir.file("missing/a.mp4")}, 4, "cannot create a temporary file"},
+           {{in, dir.file("full")}, 2, "the output must end in"},
+           {{"--format", "webm", in, dir.file("full")}, 4, "not a regular file"},
            {{"--frames", "0", in, dir.file("a.gif")}, 2, "--frames takes a whole number from 1 to 10000"},
            {{in, dir.file("full/")}, 4, "the folder is not empty"},
            {{in, dir.file("fifo.gif")}, 4, "not a regular file"},
@@ -300,7 +282,7 @@ bool started(const test::TempDir& dir, const std::string& output) {
 
 TEST_F(Command, CtrlCDuringAnAnimationWritesNothing) {
   const std::string in = picture(test::testPicture(160, 120, 3), "in.png");
-  for (const std::string output : {"frames", "a.gif", "a.webp"}) {
+  for (const std::string output : {"frames", "a.gif", "a.webp", "a.mp4"}) {
     SCOPED_TRACE(output);
     const std::string target = dir.file(output) + (output == "frames" ? "/" : "");
     std::vector<std::string> words = {ONDAMERE_COMMAND_PATH, "animate", "--preset", "Pond", "--frames", "10000", in, target};

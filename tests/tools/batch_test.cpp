@@ -18,8 +18,8 @@ TEST_F(Command, ABatchWritesTheGoodPicturesAndReportsTheBadOnes) {
   Outcome r = run({"apply", "--preset", "Pond", "--out-dir", dir.file("out"), a, dir.file("broken.png"), b});
   EXPECT_EQ(r.code, 3);
   const std::string broken = dir.file("broken.png");
-  EXPECT_EQ(r.err, std::string("ondamere: ").append(broken).append(": ").append(broken).append(
-                       ": not a PNG or JPEG file\nondamere: 2 done, 1 failed\n"));
+  // The file is named once, by the message that names it; one without it gets it in front.
+  EXPECT_EQ(r.err, std::string("ondamere: ").append(broken).append(": not a PNG or JPEG file\nondamere: 2 done, 1 failed\n"));
   EXPECT_EQ(readPicture(dir.file("out/a.png")).pixels, test::engineRender(pond, first));
   EXPECT_EQ(readPicture(dir.file("out/b.png")).pixels, test::engineRender(pond, second));
   EXPECT_FALSE(std::filesystem::exists(dir.file("out/broken.png")));
@@ -45,6 +45,7 @@ TEST_F(Command, ABatchWritesTheGoodPicturesAndReportsTheBadOnes) {
   EXPECT_TRUE(std::filesystem::exists(dir.file("out/a.jpg")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("out/b.jpg")));
   EXPECT_NE(r.err.find("1 done, 1 failed"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("ondamere: " + b + ": JPEG cannot keep its transparency"), std::string::npos) << r.err;
 }
 
 }  // namespace

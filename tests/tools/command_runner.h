@@ -30,6 +30,12 @@ inline Record64 builtin(std::string_view name) {
   return record;
 }
 
+inline ParameterSet parametersOf(const Record64& record) {
+  ParameterSet p{};
+  unpackRecord(ConstRecord(record), p);
+  return p;
+}
+
 inline std::optional<Record64> lastUsed() {
   Record64 record{};
   if (platform::querySetting(kRegistryKey, kLastUsed, record) != platform::kSettingsOk) return std::nullopt;

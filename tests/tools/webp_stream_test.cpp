@@ -2,7 +2,6 @@
 // encoded frames, byte for byte, and its animation decoder reads the frames, their durations and
 // the loop count back.
 #include <gtest/gtest.h>
-#include <webp/demux.h>
 #include <webp/mux.h>
 
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "animation/animation_writer.h"
 #include "tools/png_fixture.h"
 #include "tools/temp_dir.h"
+#include "tools/webp_animation.h"
 
 namespace ondamere::cli {
 namespace {
@@ -32,35 +32,6 @@ Image frameOf(int width, int height, int channels, int k) {
       if (channels == 4) p[3] = x < width / 4 ? 0 : y < height / 3 ? 128 : 255;
     }
   return image;
-}
-
-struct Decoded {
-  std::vector<std::vector<std::uint8_t>> canvases;  // RGBA
-  std::vector<int> timestamps;                      // when each frame ends, in ms
-  int loopCount = -1;
-};
-
-Decoded decode(const std::string& bytes) {
-  WebPData data{reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
-  WebPAnimDecoderOptions options;
-  WebPAnimDecoderOptionsInit(&options);
-  options.color_mode = MODE_RGBA;
-  WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
-  EXPECT_NE(decoder, nullptr);
-  Decoded out;
-  if (!decoder) return out;
-  WebPAnimInfo info;
-  WebPAnimDecoderGetInfo(decoder, &info);
-  out.loopCount = static_cast<int>(info.loop_count);
-  const std::size_t bytesPerCanvas = 4u * info.canvas_width * info.canvas_height;
-  std::uint8_t* canvas = nullptr;
-  int timestamp = 0;
-  while (WebPAnimDecoderHasMoreFrames(decoder) && WebPAnimDecoderGetNext(decoder, &canvas, &timestamp)) {
-    out.canvases.emplace_back(canvas, canvas + bytesPerCanvas);
-    out.timestamps.push_back(timestamp);
-  }
-  WebPAnimDecoderDelete(decoder);
-  return out;
 }
 
 TEST(WebpStream, IsTheFileLibwebpsMuxerAssemblesFromTheSameFrames) {
@@ -107,7 +78,7 @@ TEST(WebpStream, IsTheFileLibwebpsMuxerAssemblesFromTheSameFrames) {
 
     const std::string written = slurp(dir.file("a.webp"));
     EXPECT_EQ(written, expected);
-    const Decoded decoded = decode(written);
+    const test::WebpAnimation decoded = test::decodeWebpAnimation(written);
     EXPECT_EQ(decoded.loopCount, 0);
     std::vector<int> ends;
     for (int k = 1; k <= plan.frames; ++k) ends.push_back(static_cast<int>(frameStart(k, c.fps, 1000)));

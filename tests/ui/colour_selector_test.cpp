@@ -34,7 +34,7 @@ class ColourSelectors : public SelectorWindow {
  protected:
   ColourSelector* make(const std::string& script = "", std::int32_t channels = 4) {
     start(script);
-    library.channelCount = channels;
+    run.channelCount = channels;
     const std::uint8_t fore[4] = {1, 2, 3, 0}, back[4] = {250, 251, 252, 0};
     std::memcpy(record.foreColor, fore, 4);
     std::memcpy(record.backColor, back, 4);
@@ -181,7 +181,7 @@ TEST_F(ColourSelectors, SwatchesAreSolidCheckeredOrNotAvailable) {
   for (int i = 0; i < 16; ++i)
     for (int j = 0; j < 16; ++j)
       EXPECT_EQ(at(75 + j, 8 + i), ((i ^ j) & 4) ? rgb(255, 255, 255) : rgb(192, 192, 192)) << i << "," << j;
-  library.channelCount = 3;
+  run.channelCount = 3;
   c->drawSwatch(canvas, {70, 0, 86, 16}, {0, 0, 0, 0}, 5, 40, nullptr);  // "NA", no checkerboard
   int black = 0, grey = 0;
   for (int i = 0; i < 16; ++i)

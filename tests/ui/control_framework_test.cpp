@@ -10,7 +10,7 @@
 #include "platform/headless_session.h"
 #include "platform/module.h"
 #include "platform/settings_store.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "presets/temp_settings.h"
 #include "ui/control.h"
 #include "ui/dialog_geometry.h"
@@ -241,11 +241,11 @@ TEST(PluginsDir, FolderOfTheModulePath) {
 
 TEST(PluginsDir, ContextWithALibraryRecordsTheFolderAndRegistersItself) {
   test::TempSettings settings;
-  PresetLibrary library;
+  FilterRun run;
   UiSurface surface;
   {
-    UiContext ui(surface, platform::thisModule(), &library);
-    EXPECT_EQ(library.ui, &ui);
+    UiContext ui(surface, platform::thisModule(), &run);
+    EXPECT_EQ(run.dialog, &ui);
     char stored[401] = {};
     std::size_t length = 0;
     ASSERT_EQ(platform::querySetting("Software\\Veltmoor", "PluginsDir",
@@ -254,10 +254,10 @@ TEST(PluginsDir, ContextWithALibraryRecordsTheFolderAndRegistersItself) {
     EXPECT_EQ(std::string(stored, length), pluginsDirectory(platform::moduleFileName(platform::thisModule())));
     EXPECT_EQ(std::string(stored, length).back(), '/');
   }
-  EXPECT_EQ(library.ui, nullptr);
+  EXPECT_EQ(run.dialog, nullptr);
   UiSurface other;
   test::TempSettings empty;
-  { UiContext ui(other, platform::thisModule(), nullptr); }  // without a library nothing is written
+  { UiContext ui(other, platform::thisModule(), nullptr); }  // without a run nothing is written
   std::uint8_t buffer[8];
   EXPECT_NE(platform::querySetting("Software\\Veltmoor", "PluginsDir", buffer), platform::kSettingsOk);
 }

@@ -13,7 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/headless_session.h"
 #include "platform/module.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "ui/control.h"
 #include "ui/popup_panel.h"
 #include "ui/ui_context.h"
@@ -36,9 +36,9 @@ class SelectorWindow : public ::testing::Test {
     platform::setWindowPos(window, 0, 0, 776, 546, platform::position::noMove);
     ui = std::make_unique<UiContext>(surface, platform::thisModule(), nullptr);
     ui->setUp(window, 117, 120, nullptr);
-    surface.library = &library;  // the host's colours and the channel count, without a settings store
-    library.host = &record;
-    library.channelCount = 4;
+    surface.run = &run;  // the host's colours and the channel count, without a settings store
+    run.host = &record;
+    run.channelCount = 4;
     canvas = platform::windowCanvas(window);
   }
   void TearDown() override {
@@ -65,7 +65,7 @@ class SelectorWindow : public ::testing::Test {
 
   std::unique_ptr<Headless> headless;
   UiSurface surface;
-  PresetLibrary library;
+  FilterRun run;
   host::FilterRecord record{};
   platform::Window* window = nullptr;
   std::unique_ptr<UiContext> ui;

@@ -1,11 +1,5 @@
 #include "platform/portable/bitmap_file.h"
 
-#include <png.h>
-
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
 namespace ondamere::platform {
 namespace {
 std::uint32_t read32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
@@ -17,9 +11,6 @@ void put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
   out.push_back(std::uint8_t(v));
   out.push_back(std::uint8_t(v >> 8));
 }
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 }  // namespace
 
 std::optional<Image> decodeBmp(std::span<const std::uint8_t> bytes) {
@@ -77,67 +68,6 @@ std::vector<std::uint8_t> encodeBmp(const Image& image) {
     for (std::size_t pad = std::size_t(image.width) * 3; pad < stride; ++pad) out.push_back(0);
   }
   return out;
-}
-
-bool writePng(const std::string& path, const Image& image) {
-  if (image.width <= 0 || image.height <= 0) return false;
-  const std::string temporary = path + ".tmp";
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  std::vector<std::uint8_t> row(std::size_t(image.width) * 3);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    file.reset();
-    std::remove(temporary.c_str());
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (std::int32_t y = 0; y < image.height; ++y) {
-    for (std::int32_t x = 0; x < image.width; ++x) {
-      const Color c = image.at(x, y);
-      row[3 * x] = redOf(c);
-      row[3 * x + 1] = greenOf(c);
-      row[3 * x + 2] = blueOf(c);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  if (std::fclose(file.release()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return std::rename(temporary.c_str(), path.c_str()) == 0;
-}
-
-std::optional<Image> readPng(const std::string& path) {
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) return std::nullopt;
-  png.format = PNG_FORMAT_RGB;
-  if (png.width == 0 || png.height == 0 || png.width > 16384 || png.height > 16384) {
-    png_image_free(&png);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> buffer(PNG_IMAGE_SIZE(png));
-  if (!png_image_finish_read(&png, nullptr, buffer.data(), 0, nullptr)) {
-    png_image_free(&png);
-    return std::nullopt;
-  }
-  Image image(std::int32_t(png.width), std::int32_t(png.height));
-  for (std::size_t i = 0; i < image.pixels.size(); ++i)
-    image.pixels[i] = rgb(buffer[3 * i], buffer[3 * i + 1], buffer[3 * i + 2]);
-  return image;
 }
 
 }  // namespace ondamere::platform

@@ -81,14 +81,27 @@ void copyRect(Canvas* destination, std::int32_t x, std::int32_t y, std::int32_t 
   if (!destination || !source || !destination->target || !source->target || w <= 0 || h <= 0) return;
   Image& to = *destination->target;
   const Image& from = *source->target;
-  // Read the block first, so that overlapping copies within one image behave like BitBlt.
-  std::vector<Color> block(std::size_t(w) * h);
-  for (std::int32_t j = 0; j < h; ++j)
-    for (std::int32_t i = 0; i < w; ++i)
-      block[std::size_t(j) * w + i] = from.contains(sx + i, sy + j) ? from.at(sx + i, sy + j) : rgb(0, 0, 0);
-  for (std::int32_t j = 0; j < h; ++j)
-    for (std::int32_t i = 0; i < w; ++i)
-      if (to.contains(x + i, y + j) && from.contains(sx + i, sy + j)) to.at(x + i, y + j) = block[std::size_t(j) * w + i];
+  // Only the part of the block inside both images is copied.
+  const std::int32_t i0 = std::max({0, -x, -sx}), j0 = std::max({0, -y, -sy});
+  const std::int32_t i1 = std::min({w, to.width - x, from.width - sx});
+  const std::int32_t j1 = std::min({h, to.height - y, from.height - sy});
+  if (i0 < i1 && j0 < j1) {
+    const std::size_t n = std::size_t(i1 - i0);
+    auto offset = [i0](const Image& image, std::int32_t left, std::int32_t top, std::int32_t j) {
+      return std::size_t(top + j) * std::size_t(image.width) + std::size_t(left + i0);
+    };
+    // Within one image the block is read first, so that overlapping copies behave like BitBlt.
+    std::vector<Color> block;
+    if (&to == &from)
+      for (std::int32_t j = j0; j < j1; ++j) {
+        const Color* in = from.pixels.data() + offset(from, sx, sy, j);
+        block.insert(block.end(), in, in + n);
+      }
+    for (std::int32_t j = j0; j < j1; ++j) {
+      const Color* in = block.empty() ? from.pixels.data() + offset(from, sx, sy, j) : block.data() + std::size_t(j - j0) * n;
+      std::copy_n(in, n, to.pixels.data() + offset(to, x, y, j));
+    }
+  }
   touched(destination);
 }
 

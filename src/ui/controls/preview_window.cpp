@@ -6,11 +6,10 @@
 #include <span>
 
 #include "engine/area_reduction.h"
+#include "engine/filter_run.h"
 #include "engine/render_engine.h"
-#include "host/filter_record.h"
 #include "platform/clock.h"
 #include "platform/window.h"
-#include "presets/preset_library.h"
 #include "ui/skin_drawing.h"
 #include "ui/ui_surface.h"
 
@@ -41,33 +40,33 @@ PreviewWindow::PreviewWindow(UiSurface& s, platform::Rect areaRect, platform::Re
   else platform::selectImage(displayDC_, displayImage_);
 
   inputEnabled = 0;
-  PresetLibrary* library = s.library;
-  const host::FilterRecord* host = library ? library->host : nullptr;
-  if (!host) {  // nothing to show; the main dialog always has both
+  FilterRun* run = s.run;
+  if (!run || !run->host) {  // nothing to show; the main dialog always has both
     suspended = true;
-    if (library) library->preview = this;
+    if (run) run->preview = this;
     return;
   }
-  channelCount_ = library->channelCount;
+  const HostPicture host = run->hostPicture();
+  channelCount_ = run->channelCount;
   if (channelCount_ < 3 || channelCount_ > 4) suspended = true;
   const std::size_t pixels = std::size_t(displayWidth) * std::size_t(displayHeight);
   sourceBuffer_ = zeroedBytes(pixels * std::size_t(channelCount_));
   outputBuffer_ = zeroedBytes(pixels * std::size_t(channelCount_));
-  if (host->haveMask) maskBuffer_ = zeroedBytes(pixels);
-  if (!sourceBuffer_ || !outputBuffer_ || (host->haveMask && !maskBuffer_)) suspended = true;
+  if (host.haveMask) maskBuffer_ = zeroedBytes(pixels);
+  if (!sourceBuffer_ || !outputBuffer_ || (host.haveMask && !maskBuffer_)) suspended = true;
   source = sourceBuffer_.get();
   output = outputBuffer_.get();
   mask = maskBuffer_.get();
-  library->preview = this;
+  run->preview = this;
 
   // The scale makes the longer side 500 or 499; a wrong scale must still fit the area.
-  imageWidth = std::min(reducedSide(host->imageSize.h, library->previewScale), displayWidth);
-  imageHeight = std::min(reducedSide(host->imageSize.v, library->previewScale), displayHeight);
+  imageWidth = std::min(reducedSide(host.width, run->previewScale), displayWidth);
+  imageHeight = std::min(reducedSide(host.height, run->previewScale), displayHeight);
 }
 
 PreviewWindow::~PreviewWindow() {
-  PresetLibrary* library = surface->library;
-  if (library && library->preview == this) library->preview = nullptr;
+  FilterRun* run = surface->run;
+  if (run && run->preview == this) run->preview = nullptr;
   platform::deleteCanvas(displayDC_);
   platform::deleteImage(displayImage_);
 }
@@ -78,17 +77,16 @@ void PreviewWindow::forceRedraw() {
 }
 
 void PreviewWindow::transferHostImage() {
-  const PresetLibrary& library = *surface->library;
-  const host::FilterRecord& host = *library.host;
-  const float scale = library.previewScale;
-  const PlaneLayout in{host.imageSize.h, host.imageSize.v, host.inRowBytes, channelCount_};
+  const FilterRun& run = *surface->run;
+  const HostPicture host = run.hostPicture();
+  const float scale = run.previewScale;
+  const PlaneLayout in{host.width, host.height, host.rowBytes, channelCount_};
   const PlaneLayout out{imageWidth, imageHeight, displayWidth * channelCount_, channelCount_};
-  if (host.inData) reduceArea(static_cast<const std::uint8_t*>(host.inData), in, sourceBuffer_.get(), out,
-                              channelCount_, scale);
-  if (host.haveMask && host.maskData) {
-    const PlaneLayout maskIn{host.imageSize.h, host.imageSize.v, host.maskRowBytes, 1};
+  if (host.pixels) reduceArea(host.pixels, in, sourceBuffer_.get(), out, channelCount_, scale);
+  if (host.haveMask && host.mask) {
+    const PlaneLayout maskIn{host.width, host.height, host.maskRowBytes, 1};
     const PlaneLayout maskOut{imageWidth, imageHeight, displayWidth, 1};
-    reduceArea(static_cast<const std::uint8_t*>(host.maskData), maskIn, maskBuffer_.get(), maskOut, 1, scale);
+    reduceArea(host.mask, maskIn, maskBuffer_.get(), maskOut, 1, scale);
   }
 }
 
@@ -101,7 +99,7 @@ void PreviewWindow::convertForDisplay() {
 void PreviewWindow::paint(platform::Canvas* dc) {
   if (suspended) return;
   outlineFrame(dc, area.left, area.top, area.right, area.bottom);
-  RenderEngine* engine = surface->library->engine;
+  RenderEngine* engine = surface->run->engine;
   if (!sourceLoaded) {
     drawText(dc, area.left + 20, area.top + 20, kTransferText);
     transferHostImage();

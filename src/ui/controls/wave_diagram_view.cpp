@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/wave_field.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "ui/ui_surface.h"
 
 namespace ondamere {
@@ -25,11 +25,11 @@ WaveDiagramView::WaveDiagramView(UiSurface& s, platform::Point wave1At, platform
     if (d.image && d.dc) platform::selectImage(d.dc, d.image);
   }
   if (reference != s.paintDC) platform::releaseCanvas(s.window, reference);
-  if (s.library) s.library->waveDiagrams = this;
+  if (s.run) s.run->diagrams = this;
 }
 
 WaveDiagramView::~WaveDiagramView() {
-  if (surface->library && surface->library->waveDiagrams == this) surface->library->waveDiagrams = nullptr;
+  if (surface->run && surface->run->diagrams == this) surface->run->diagrams = nullptr;
   for (Diagram& d : diagrams_) {
     platform::deleteCanvas(d.dc);
     platform::deleteImage(d.image);

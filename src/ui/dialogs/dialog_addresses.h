@@ -4,12 +4,14 @@
 // page installed beside the module.
 #include <string>
 
+#include "platform/module.h"
+
 namespace ondamere {
 
 inline constexpr const char* kMakerWebAddress = ONDAMERE_MAKER_WEB_ADDRESS;
 inline constexpr const char* kHelpPageFile = "om.htm";
 
-// What the link opens: the address setting, or the help page beside the module file.
-std::string helpPageAddress();
+// What the link opens: the address setting, or the help page beside the module's file.
+std::string helpPageAddress(platform::Module* module);
 
 }  // namespace ondamere

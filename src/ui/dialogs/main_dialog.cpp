@@ -3,17 +3,16 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/filter_run.h"
 #include "engine/render_engine.h"
-#include "ui/controls/wave_diagram_view.h"
-#include "host/entry_state.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/system_controls.h"
 #include "platform/window.h"
-#include "presets/preset_library.h"
 #include "presets/random_settings.h"
 #include "ui/commands.h"
 #include "ui/control.h"
+#include "ui/controls/wave_diagram_view.h"
 #include "ui/dialog_geometry.h"
 #include "ui/dialogs/control_factory.h"
 #include "ui/dialogs/dialog_addresses.h"
@@ -50,10 +49,10 @@ std::intptr_t closeDialog(Window* window) {
 // The dialog's one reaction to a change: a preview pass (nothing while no preview is registered,
 // so that the final pass never runs while the dialog is open).
 std::intptr_t render(Window* window) {
-  RenderEngine* engine = host::entryState().mainEngine;
-  if (!engine || !mainUi->library.preview) return 0;
+  RenderEngine* engine = mainUi->run.engine;
+  if (!engine || !mainUi->run.preview) return 0;
   if (engine->renderPass() != host::kResultOk) {
-    host::entryState().entryResult = host::kResultOutOfMemory;
+    mainUi->run.result = host::kResultOutOfMemory;
     return closeDialog(window);
   }
   return 0;
@@ -110,7 +109,7 @@ void setUp(Window* window) {
 }
 
 std::intptr_t onCommand(Window* window, WParam number) {
-  RenderEngine* engine = host::entryState().mainEngine;
+  RenderEngine* engine = mainUi->run.engine;
   switch (number) {
     case command::ok:
     case command::cancel:
@@ -133,7 +132,7 @@ std::intptr_t onCommand(Window* window, WParam number) {
     case command::help:  // the help button is switched off; F1 does nothing visible
       return 0;
     case command::link:
-      platform::shellOpen(helpPageAddress());
+      platform::shellOpen(helpPageAddress(mainUi->run.module));
       return 0;
     case command::colour:
       showMaskSelector();
@@ -174,7 +173,7 @@ std::intptr_t mainDialogProc(Window* window, std::uint32_t message, WParam wPara
     case platform::msg::command: {
       const std::uint16_t id = platform::lowWord(wParam);
       if (id == platform::kIdOk || id == platform::kIdCancel) {
-        host::entryState().entryResult = id == platform::kIdOk ? host::kResultOk : host::kResultCancelled;
+        mainUi->run.result = id == platform::kIdOk ? host::kResultOk : host::kResultCancelled;
         return closeDialog(window);
       }
       if (id != kPresetBoxId) return 0;
@@ -198,13 +197,10 @@ std::intptr_t mainDialogProc(Window* window, std::uint32_t message, WParam wPara
 
 }  // namespace
 
-std::intptr_t runMainDialog(PresetLibrary& library, Window* owner) {
-  host::EntryState& entry = host::entryState();
-  MainUi context(mainSurface(), entry.moduleInstance, library);
+std::intptr_t runMainDialog(FilterRun& run, Window* owner) {
+  MainUi context(mainSurface(), run.module, run);
   mainUi = &context;
-  entry.mainUi = &context;
-  const std::intptr_t result = platform::dialogBox(entry.moduleInstance, "main", owner, mainDialogProc, 0);
-  entry.mainUi = nullptr;
+  const std::intptr_t result = platform::dialogBox(run.module, "main", owner, mainDialogProc, 0);
   mainUi = nullptr;
   return result;
 }

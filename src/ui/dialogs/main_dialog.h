@@ -5,7 +5,7 @@
 
 namespace ondamere {
 
-class PresetLibrary;
+struct FilterRun;
 namespace platform {
 struct Window;
 }
@@ -13,10 +13,10 @@ struct Window;
 // The version text of the window title "Veltmoor Plugins : Ondamere v1.15".
 inline constexpr const char* kDialogTitle = "Veltmoor Plugins : Ondamere v1.15";
 
-// Runs the dialog modally over `library`, whose engine is the entry's mainEngine, owned by the
-// host's window: makes the main UI context (the entry's mainUi while it runs) and destroys it with
-// the controls afterwards. The outcome is left in the entry's entryResult: 0 OK, -128 Cancel,
-// -108 a preview pass that failed. Returns 0, or -1 when the dialog could not be run.
-std::intptr_t runMainDialog(PresetLibrary& library, platform::Window* owner);
+// Runs the dialog modally over `run`, whose engine is registered, owned by the host's window:
+// makes the main UI context and destroys it with the controls afterwards. The outcome is left in
+// run.result: 0 OK, -128 Cancel, -108 a preview pass that failed. Returns 0, or -1 when the
+// dialog could not be run.
+std::intptr_t runMainDialog(FilterRun& run, platform::Window* owner);
 
 }  // namespace ondamere

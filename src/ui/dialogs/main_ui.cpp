@@ -3,13 +3,13 @@
 #include "ui/controls/preview_window.h"
 #include "platform/system_controls.h"
 #include "platform/window.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "ui/dialogs/preset_name_dialog.h"
 
 namespace ondamere {
 
-MainUi::MainUi(UiSurface& s, platform::Module* instance, PresetLibrary& lib)
-    : UiContext(s, instance, &lib), library(lib) {
+MainUi::MainUi(UiSurface& s, platform::Module* instance, FilterRun& filterRun)
+    : UiContext(s, instance, &filterRun), run(filterRun), library(filterRun.presets) {
   library.presetBox = this;
 }
 
@@ -28,8 +28,8 @@ void MainUi::clickHiddenButton() {
 }
 
 void MainUi::forcePreviewRender() {
-  if (!library.preview || !library.preview->sourceLoaded) return;
-  library.preview->forceRender = true;
+  if (!run.preview || !run.preview->sourceLoaded) return;
+  run.preview->forceRender = true;
   platform::postMessage(surface->window, platform::msg::paint, 0, 0);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The main dialog's UI context: the framework's context, and what the preset library asks of the
-// open dialog (its preset box, the controls, the preset-name dialog). It registers itself in the
-// library as `ui` and `presetBox` while it lives.
+// open dialog (its preset box, the controls, the preset-name dialog). It registers itself as the
+// run's dialog and the library's `presetBox` while it lives.
 #include <cstdint>
 #include <memory>
 
@@ -16,9 +16,12 @@ inline constexpr std::uint16_t kPresetBoxId = 1033;  // the hidden focus button 
 inline constexpr std::uint32_t kPaperTileId = 117;
 inline constexpr std::uint32_t kHandCursorId = 120;
 
+class PresetLibrary;
+struct FilterRun;
+
 class MainUi : public UiContext, public PresetBoxSide {
  public:
-  MainUi(UiSurface& surface, platform::Module* instance, PresetLibrary& library);
+  MainUi(UiSurface& surface, platform::Module* instance, FilterRun& run);
   ~MainUi() override;
 
   // One override serves the engine's DialogSide and the library's PresetBoxSide.
@@ -31,6 +34,7 @@ class MainUi : public UiContext, public PresetBoxSide {
   void forcePreviewRender() override;
   void editUserPreset() override;
 
+  FilterRun& run;
   PresetLibrary& library;
   std::unique_ptr<ProgressIndicator> progress;  // made at set-up, destroyed when the dialog closes
   // What the random generators write: control i edits parameter i.

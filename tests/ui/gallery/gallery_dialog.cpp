@@ -9,7 +9,7 @@
 #include "hosting/colour_service.h"
 #include "platform/graphics.h"
 #include "platform/module.h"
-#include "presets/preset_library.h"
+#include "engine/filter_run.h"
 #include "presets/random_settings.h"
 #include "ui/control.h"
 #include "ui/control_fields.h"
@@ -37,7 +37,7 @@ constexpr std::int32_t kLinkCommand = 1029;
 struct Gallery {
   UiSurface surface;
   std::unique_ptr<UiContext> ui;
-  PresetLibrary library;  // the host's colours and the channel count for the colour selector
+  FilterRun filterRun;  // the host's colours and the channel count for the colour selector
   host::FilterRecord host{};
   LinkLabel* link = nullptr;
   std::map<ParamIndex, Control*> parameters;  // the controls the random commands draw into
@@ -103,9 +103,9 @@ GalleryRun runGallery(std::optional<std::uint32_t> seed) {
   g.host.foreColor[0] = 40, g.host.foreColor[1] = 70, g.host.foreColor[2] = 160;
   g.host.backColor[0] = 250, g.host.backColor[1] = 200, g.host.backColor[2] = 60;
   g.host.colorServices = hosting::serveColourRequest;
-  g.library.host = &g.host;
-  g.library.channelCount = 4;
-  g.surface.library = &g.library;  // after the context: no settings store is touched
+  g.filterRun.host = &g.host;
+  g.filterRun.channelCount = 4;
+  g.surface.run = &g.filterRun;  // after the context: no settings store is touched
   TestDialog dialog("Control gallery", kGalleryWidth, kGalleryHeight, {8, 246, 512, 260});
   dialog.createControls = [&g](UiSurface& s) { createControls(s, g); };
   dialog.handle = [&g](Window* window, std::uint32_t message, WParam wParam, LParam lParam) -> std::intptr_t {

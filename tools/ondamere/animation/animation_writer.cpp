@@ -14,15 +14,28 @@ std::optional<AnimationFormat> animationFormatFor(const std::string& path) {
   if (endsWithNoCase(path, ".webp")) return AnimationFormat::WebP;
   if (endsWithNoCase(path, ".png")) return AnimationFormat::Apng;
   if (endsWithNoCase(path, ".gif")) return AnimationFormat::Gif;
+  if (endsWithNoCase(path, ".mp4")) return AnimationFormat::Mp4;
+  if (endsWithNoCase(path, ".webm")) return AnimationFormat::WebM;
   return std::nullopt;
 }
 
-std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, const AnimationPlan& plan) {
-  switch (*animationFormatFor(path)) {
+std::optional<AnimationFormat> animationFormatNamed(const std::string& word) {
+  if (word == "webp") return AnimationFormat::WebP;
+  if (word == "png") return AnimationFormat::Apng;
+  if (word == "gif") return AnimationFormat::Gif;
+  if (word == "mp4") return AnimationFormat::Mp4;
+  if (word == "webm") return AnimationFormat::WebM;
+  return std::nullopt;
+}
+
+std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, AnimationFormat format, const AnimationPlan& plan) {
+  switch (format) {
     case AnimationFormat::FrameFolder: return openFrameFolder(path, plan);
     case AnimationFormat::WebP: return openWebpAnimation(path, plan);
     case AnimationFormat::Apng: return openApng(path, plan);
     case AnimationFormat::Gif: return openGifAnimation(path, plan);
+    case AnimationFormat::Mp4:
+    case AnimationFormat::WebM: return openVideo(path, format, plan);
   }
   return nullptr;
 }

@@ -11,8 +11,8 @@
 
 namespace ondamere::cli {
 
-// A frame as its encoder left it: compressed bytes (or a GIF's colour indices with its palette),
-// or the picture itself for an encoder that compresses in order.
+// A frame as its encoder left it: compressed bytes (or a GIF's colour indices with its palette, or
+// a video frame's planes), or the picture itself for an encoder that compresses in order.
 struct EncodedFrame {
   std::vector<std::uint8_t> bytes;
   std::vector<std::uint8_t> palette;  // red, green, blue of each index
@@ -37,24 +37,34 @@ struct AnimationPlan {
   int channels = 3;  // 3 or 4
   int frames = 0;
   int fps = 25;
-  std::optional<int> quality;  // WebP: lossy at this quality; lossless without
+  std::optional<int> quality;  // WebP: lossy at this quality, lossless without; video: its quality
   int pngLevel = 6;            // PNG frames and APNG
   int pngThreads = 1;          // threads that compress one PNG frame
+  int videoThreads = 1;        // threads of a video encoder
 };
 
-enum class AnimationFormat { FrameFolder, WebP, Apng, Gif };
+// A video's quality without --quality: clean water at a few hundred kilobytes a second.
+constexpr int kDefaultVideoQuality = 70;
+
+enum class AnimationFormat { FrameFolder, WebP, Apng, Gif, Mp4, WebM };
 
 // The format OUT's form names: a name ending in "/" is a folder of PNG frames; otherwise .webp,
-// .png or .gif. None for any other name.
+// .png, .gif, .mp4 or .webm. None for any other name.
 std::optional<AnimationFormat> animationFormatFor(const std::string& path);
 
-// Opens the output. Throws CommandError (ExitCode::OutputImage) when it cannot be written.
-std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, const AnimationPlan& plan);
+// The format --format names: webp, png, gif, mp4 or webm. None for any other word.
+std::optional<AnimationFormat> animationFormatNamed(const std::string& word);
+
+// Opens the output in `format`. Throws CommandError (ExitCode::OutputImage) when it cannot be
+// written.
+std::unique_ptr<AnimationWriter> openAnimation(const std::string& path, AnimationFormat format, const AnimationPlan& plan);
 
 std::unique_ptr<AnimationWriter> openFrameFolder(const std::string& path, const AnimationPlan& plan);
 std::unique_ptr<AnimationWriter> openWebpAnimation(const std::string& path, const AnimationPlan& plan);
 std::unique_ptr<AnimationWriter> openApng(const std::string& path, const AnimationPlan& plan);
 std::unique_ptr<AnimationWriter> openGifAnimation(const std::string& path, const AnimationPlan& plan);
+// H.264 in MP4 or VP9 in WebM.
+std::unique_ptr<AnimationWriter> openVideo(const std::string& path, AnimationFormat format, const AnimationPlan& plan);
 
 // The name of frame `index` (from 0) in a folder of `frames` frames: frame-0001.png, ...
 std::string frameFileName(int index, int frames);

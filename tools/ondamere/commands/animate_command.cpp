@@ -36,7 +36,11 @@ constexpr const char* kHelpStart =
     "IN is a PNG or JPEG file, or - for standard input, as for `ondamere apply`.\n"
     "OUT is an animated WebP (.webp), an animated PNG (.png; a viewer that knows no animation shows\n"
     "the first frame), an animated GIF (.gif; one palette per frame, transparency below alpha 128),\n"
-    "or, when it ends in /, a new or empty folder of numbered PNG frames (frame-0001.png, ...).\n"
+    "a video (.mp4: H.264; .webm: VP9; 4:2:0 in BT.709 colours, transparency shown over black), or,\n"
+    "when it ends in /, a new or empty folder of numbered PNG frames (frame-0001.png, ...).\n"
+#ifdef _WIN32
+    "This Windows command writes the folder of frames only.\n"
+#endif
     "Ctrl-C stops and writes nothing.\n"
     "\n"
     "Options:\n";
@@ -47,7 +51,9 @@ constexpr const char* kHelpEnd =
     "  --frames N             frames from the first setting to the last, 1 to 10000; default 50\n"
     "  --fps N                frames per second, 1 to 100; default 25\n"
     "  --loop                 play the frames forward, then back, so that the loop has no jump\n"
-    "  --quality N            WebP: lossy at this quality, 0 to 100 (default: lossless)\n"
+    "  --format webp|png|gif|mp4|webm  the output format, instead of OUT's extension\n"
+    "  --quality N            WebP: lossy at this quality, 0 to 100 (default: lossless); video: its\n"
+    "                         constant quality, 0 to 100 (default 70)\n"
     "  -h, --help             show this help and exit\n";
 
 struct AnimateOptions {
@@ -58,6 +64,7 @@ struct AnimateOptions {
   int fps = 25;
   bool loop = false;
   std::optional<int> quality;
+  std::optional<AnimationFormat> format;
   std::string input, output;
 };
 
@@ -73,13 +80,21 @@ std::optional<AnimateOptions> parse(std::vector<std::string> words) {
     else if (auto v = args.value("--fps")) o.fps = numberOption(*v, "--fps", 1, 100, "animate");
     else if (args.flag("--loop")) o.loop = true;
     else if (auto v = args.value("--quality")) o.quality = numberOption(*v, "--quality", 0, 100, "animate");
-    else return false;
+    else if (auto v = args.value("--format")) {
+      o.format = animationFormatNamed(*v);
+      if (!o.format) usageError("--format takes webp, png, gif, mp4 or webm", "animate");
+    } else return false;
     return true;
   });
   if (!run) return std::nullopt;
-  const std::optional<AnimationFormat> format = animationFormatFor(o.output);
-  if (!format) usageError(o.output + ": the output must end in .webp, .png, .gif or / (a folder of frames)", "animate");
-  if (o.quality && *format != AnimationFormat::WebP) usageError("--quality goes with a .webp output", "animate");
+  const std::optional<AnimationFormat> named = animationFormatFor(o.output);
+  if (o.format && named == AnimationFormat::FrameFolder) usageError("a folder of frames (OUT/) takes no --format", "animate");
+  if (!o.format) o.format = named;
+  if (!o.format)
+    usageError(o.output + ": the output must end in .webp, .png, .gif, .mp4, .webm or / (a folder of frames)", "animate");
+  const bool video = *o.format == AnimationFormat::Mp4 || *o.format == AnimationFormat::WebM;
+  if (o.quality && *o.format != AnimationFormat::WebP && !video)
+    usageError("--quality goes with a .webp, .mp4 or .webm output", "animate");
   return o;
 }
 
@@ -139,7 +154,8 @@ ExitCode animate(const AnimateOptions& o) {
   // with the source, four frames in memory however long the animation.
   const int cores = std::max(1, f.threads.value_or(static_cast<int>(std::thread::hardware_concurrency())));
   plan.pngThreads = std::max(1, cores / 4);
-  std::unique_ptr<AnimationWriter> writer = openAnimation(o.output, plan);
+  plan.videoThreads = std::max(1, cores / 2);
+  std::unique_ptr<AnimationWriter> writer = openAnimation(o.output, *o.format, plan);
   FramePipeline pipeline(*writer, 2, 2);
   ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);
   for (std::size_t i = 0; i < order.size(); ++i) {

@@ -21,14 +21,18 @@ struct Picture {
   std::optional<CommandError> error;
 };
 
-// One line per failure; the progress bar is erased first so that the line stands alone.
+// One line per failure, naming the input once; the progress bar is erased first so that the line
+// stands alone.
 class Reporter {
  public:
   explicit Reporter(ProgressBar& bar) : bar_(bar) {}
   void failed(const std::string& input, const CommandError& error) {
     std::lock_guard lock(mutex_);
     bar_.clear();
-    std::fprintf(stderr, "ondamere: %s: %s\n", input.c_str(), error.what());
+    // Most messages name the file already; the others get its name in front.
+    const std::string text = error.what();
+    if (text.find(input) != std::string::npos) std::fprintf(stderr, "ondamere: %s\n", text.c_str());
+    else std::fprintf(stderr, "ondamere: %s: %s\n", input.c_str(), text.c_str());
   }
 
  private:

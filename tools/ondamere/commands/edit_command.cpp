@@ -1,6 +1,7 @@
 // ondamere edit: one picture through the plug-in as an image editor runs it from its menu, with
 // the plug-in's editing dialog, in a window or headless from a script.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -36,6 +37,8 @@ constexpr const char* kHelpStart =
     "Time is virtual, so a script gives the same pictures everywhere; with --clock real the steps\n"
     "play in real time, also while the preview renders, as a person's input arrives. A script that\n"
     "ends while the dialog is open cancels it. The preview renders on the --threads as well.\n"
+    "The colour swatch's \"Picker\" opens the dialog's own colour chooser; `colour R G B` (or\n"
+    "`colour cancel`) answers the next one in advance, else the script clicks and types in it.\n"
     "\n"
     "Options:\n";
 
@@ -103,6 +106,16 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
   return o;
 }
 
+// A window can open: a display is named, or SDL is told which video driver to use.
+bool displayGiven() {
+#ifdef _WIN32
+  return true;  // the desktop
+#endif
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
+}
+
 // The plug-in's dialog in a window at the chosen scale, or played by the script (dialog_script.h).
 void chooseFrontEnd(const EditOptions& o) {
   if (o.scale) setPluginEnvironment("ONDAMERE_SCALE", std::to_string(*o.scale));
@@ -125,10 +138,12 @@ ExitCode editCommand(std::vector<std::string> words) {
   if (!parsed) return ExitCode::Ok;
   const EditOptions& o = *parsed;
   const FilterOptions& f = o.filter;
+  if (!o.script && !displayGiven())
+    throw CommandError(ExitCode::Usage, "edit needs a display for its window: set DISPLAY (or WAYLAND_DISPLAY), or "
+                                        "give --script FILE to run the dialog headless");
   chooseFrontEnd(o);
-  // In a window Ctrl-C reaches the window, which closes the dialog as cancelled; headless it is
-  // noted here and the run's result is thrown away.
-  if (o.script) catchInterrupt();
+  // Noted here, headless or in a window (whose dialog closes as cancelled): the run ends with 130.
+  catchInterrupt();
 
   // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
   hosting::RunSettings run(f.setting.any() ? std::optional(chosenSetting(f).record) : std::nullopt);

@@ -47,14 +47,15 @@ std::optional<PngHeader> pngHeader(const std::uint8_t* bytes, std::size_t size) 
   throw CommandError(failure, path + ": damaged " + why);
 }
 
-// Reads from `in` until `data` holds `size` bytes or the input ends.
+// Reads from `in` until `data` holds `size` bytes or the input ends, growing with what arrives.
 void fill(std::FILE* in, std::vector<std::uint8_t>& data, std::size_t size, ExitCode failure) {
   std::size_t got = data.size();
-  data.resize(std::max(size, got));
   while (got < size) {
-    const std::size_t n = std::fread(data.data() + got, 1, size - got, in);
-    if (n == 0) break;
+    const std::size_t want = std::min(size - got, std::size_t{16} << 20);
+    data.resize(got + want);
+    const std::size_t n = std::fread(data.data() + got, 1, want, in);
     got += n;
+    if (n < want) break;
   }
   data.resize(got);
   if (std::ferror(in)) throw CommandError(failure, std::string("cannot read ") + kStandardInput + ": " + std::strerror(errno));
@@ -83,6 +84,27 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> jpegSize(std::FILE* in, s
     at += 2 + length;
   }
   return std::nullopt;
+}
+
+// The chunks after the header as they arrive, up to IEND: each must look like a chunk (a length
+// below 2^31, a name of letters), and all together stay within `bound`.
+std::vector<std::uint8_t> readPngChunks(std::FILE* in, std::vector<std::uint8_t>& data, std::uint64_t bound,
+                                        ExitCode failure) {
+  std::size_t at = 33;
+  while (true) {
+    fill(in, data, at + 8, failure);
+    if (data.size() < at + 8) return std::move(data);  // short: the decoders say how
+    const std::uint32_t length = bigEndian32(data.data() + at);
+    const std::uint8_t* name = data.data() + at + 4;
+    const bool letters = std::all_of(name, name + 4, [](std::uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+    if (length > 0x7FFFFFFF || !letters) damaged(kStandardInput, failure, "PNG file (not a chunk at byte " + std::to_string(at) + ")");
+    if (at + 12 + std::uint64_t{length} > bound)
+      damaged(kStandardInput, failure, "PNG file (more data than its declared size can hold)");
+    const bool end = std::memcmp(name, "IEND", 4) == 0;
+    at += 12 + std::size_t{length};
+    fill(in, data, at, failure);
+    if (end || data.size() < at) return std::move(data);
+  }
 }
 
 }  // namespace
@@ -150,6 +172,7 @@ std::vector<std::uint8_t> readStandardInput(std::FILE* in, ExitCode failure) {
   std::vector<std::uint8_t> data;
   fill(in, data, 8, failure);
   std::uint64_t bound = 0;
+  bool png = false;
   switch (pictureKind(data.data(), data.size())) {
     case PictureKind::Png: {
       fill(in, data, 33, failure);
@@ -157,6 +180,7 @@ std::vector<std::uint8_t> readStandardInput(std::FILE* in, ExitCode failure) {
       if (!header) damaged(kStandardInput, failure, "PNG file (no header)");
       checkPixelLimit(kStandardInput, header->width, header->height, failure);
       bound = header->rawBytes + header->rawBytes / 64 + kSlack;
+      png = true;
       break;
     }
     case PictureKind::Jpeg: {
@@ -170,12 +194,13 @@ std::vector<std::uint8_t> readStandardInput(std::FILE* in, ExitCode failure) {
     case PictureKind::Other:
       throw CommandError(failure, std::string(kStandardInput) + ": not a PNG or JPEG file");
   }
+  if (png) return readPngChunks(in, data, bound, failure);
   for (std::size_t step = std::size_t{1} << 20; data.size() <= bound; step = std::min<std::size_t>(step * 2, 256 << 20)) {
     const std::size_t before = data.size();
     fill(in, data, static_cast<std::size_t>(std::min<std::uint64_t>(bound + 1, before + step)), failure);
     if (data.size() < std::min<std::uint64_t>(bound + 1, before + step)) return data;  // the end
   }
-  damaged(kStandardInput, failure, "picture file (more data than its declared size can hold)");
+  damaged(kStandardInput, failure, "JPEG file (more data than its declared size can hold)");
 }
 
 }  // namespace ondamere::cli

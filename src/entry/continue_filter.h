@@ -1,12 +1,12 @@
 #pragma once
 // The continue selector: the whole filter run of one host call.
-#include "host/entry_state.h"
+#include "entry/entry_state.h"
 #include "host/filter_record.h"
-#include "host/main_dialog.h"
+#include "entry/main_dialog.h"
 
 namespace ondamere::host {
 
-// Creates the preset library (which loads "Last Used") and the render engine, runs the dialog when
+// Makes the run (whose preset library loads "Last Used") and the render engine, runs the dialog when
 // the parameters selector asked for it (`dialog` null: it cannot be run), renders the final pass,
 // empties the host's rectangles after success, and lets the library save "Last Used" then.
 // The result is left in state.entryResult.

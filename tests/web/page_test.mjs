@@ -1,0 +1,162 @@
+// The browser page in Debian's Chromium against the native command: the dialog's pixels, a slider
+// drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture,
+// and a user preset kept over a reload.
+// Usage: node page_test.mjs PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER
+import assert from 'node:assert/strict';
+import {writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+
+import {click, differingPixels, native, nextState, openBrowser, openPage, readPng, region, serve, settledView,
+        writePng} from './harness.mjs';
+
+const [folder, ondamere, sample, work] = process.argv.slice(2);
+const kMeter = [24, 528, 55, 544];  // the drawing time in milliseconds: the clocks differ
+const kPreview = [26, 22, 526, 522];
+const kFrequencyValue = [540, 134, 600, 152];  // the "Wave-I Frequency" value above its slider
+const kOk = [626, 518];
+
+let failures = 0;
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok: ${name}`);
+  } catch (e) {
+    ++failures;
+    console.log(`FAILED: ${name}\n  ${e.stack.replace(/\n/g, '\n  ')}`);
+  }
+}
+
+async function upload(page, path) {
+  const input = await page.$('#file');
+  await input.uploadFile(path);
+}
+
+// The sample as the browser decodes it, so that both sides filter the same pixels.
+async function samplePng(page) {
+  const picture = await page.evaluate(async (bytes) => {
+    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]), {colorSpaceConversion: 'none'});
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    c.getContext('2d').drawImage(bitmap, 0, 0);
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+    return {width: d.width, height: d.height, data: Array.from(d.data)};
+  }, Array.from((await import('node:fs')).readFileSync(sample)));
+  const path = join(work, 'sample.png');
+  writePng(path, picture);
+  return path;
+}
+
+function knobOf(view, y, left, right) {
+  for (let x = left; x < right; ++x) {
+    const i = 4 * (y * view.width + x);
+    const [r, g, b] = view.data.slice(i, i + 3);
+    if (r > 200 && g > 90 && g < 170 && b < 90) return x + 3;  // the orange knob
+  }
+  throw new Error(`no knob on row ${y}`);
+}
+
+const browser = await openBrowser();
+const isolated = await serve(folder, true);
+const plain = await serve(folder, false);
+try {
+  const page = await openPage(browser, isolated.url);
+  const picture = await samplePng(page);
+  const nativeDialog = join(work, 'shots');
+  writeFileSync(join(work, 'dialog.script'), 'wait 60\nshot dialog\nkey escape\n');
+
+  let view;
+  await check('the dialog is drawn as the native headless dialog draws it', async () => {
+    view = await settledView(page, () => upload(page, picture));
+    assert.ok(view, 'no dialog');
+    const run = native(ondamere, ['edit', '--script', join(work, 'dialog.script'), '--shots', nativeDialog, picture,
+                                  join(work, 'unused.png')], work, 'dialog-settings.bin');
+    assert.equal(run.status, 10, run.stderr);  // cancelled
+    writePng(join(work, 'page-dialog.png'), view);
+    assert.equal(differingPixels(view, readPng(join(nativeDialog, 'dialog.png')), [kMeter]), 0);
+  });
+
+  await check('a slider drag changes the preview and the value', async () => {
+    const knob = knobOf(view, 154, 540, 642);
+    const after = await settledView(page, async () => {
+      const [x, y] = await page.$eval('#dialog', (c) => [c.getBoundingClientRect().left, c.getBoundingClientRect().top]);
+      await page.mouse.move(x + knob + 0.5, y + 154.5);
+      await page.mouse.down();
+      for (let dx = 4; dx <= 28; dx += 4) await page.mouse.move(x + knob + dx + 0.5, y + 154.5);
+      await page.mouse.up();
+    });
+    assert.notEqual(region(after, kPreview), region(view, kPreview), 'the preview did not change');
+    assert.notEqual(region(after, kFrequencyValue), region(view, kFrequencyValue), 'the value did not change');
+  });
+
+  await check("OK's PNG has the pixels of `ondamere apply` with the setting the dialog kept", async () => {
+    await nextState(page, 'done', () => click(page, ...kOk));
+    await page.waitForFunction(() => document.getElementById('download').href.startsWith('blob:'));
+    const png = await page.evaluate(async () => {
+      const bytes = new Uint8Array(await (await fetch(document.getElementById('download').href)).arrayBuffer());
+      return Array.from(bytes);
+    });
+    writeFileSync(join(work, 'page-ok.png'), Buffer.from(png));
+    const lastUsed = (await page.evaluate(async () => (await ondamere.presets()).map((p) => ({...p, record: Array.from(p.record)}))))
+      .find((p) => p.name === 'Last Used');
+    assert.ok(lastUsed, 'no "Last Used" after OK');
+    writeFileSync(join(work, 'last-used.bin'), Buffer.from(lastUsed.record));
+    const run = native(ondamere, ['apply', '--record', join(work, 'last-used.bin'), picture, join(work, 'native-ok.png')], work);
+    assert.equal(run.status, 0, run.stderr);
+    assert.equal(differingPixels(readPng(join(work, 'page-ok.png')), readPng(join(work, 'native-ok.png'))), 0);
+  });
+
+  for (const [name, url] of [['isolated, threads', isolated.url], ['not isolated, one thread', plain.url]]) {
+    await check(`window.ondamere.apply over the built-in presets equals the native command (${name})`, async () => {
+      const p = await openPage(browser, url);
+      const source = readPng(picture);
+      const presets = (await p.evaluate(async () => (await ondamere.presets()).filter((e) => e.builtIn).map((e) => e.name)));
+      assert.equal(presets.length, 7);
+      const differing = {};
+      for (const preset of presets) {
+        const out = await p.evaluate(async (preset, s) => {
+          const d = await ondamere.apply({preset}, new ImageData(new Uint8ClampedArray(s.data), s.width, s.height));
+          return {width: d.width, height: d.height, data: Array.from(d.data)};
+        }, preset, source);
+        const file = join(work, `native-${preset.replace(/ /g, '_')}.png`);
+        const run = native(ondamere, ['apply', '--preset', preset, picture, file], work);
+        assert.equal(run.status, 0, run.stderr);
+        const count = differingPixels(out, readPng(file));
+        if (count) differing[preset] = count;
+      }
+      await p.close();
+      assert.deepEqual(differing, {}, 'differing pixels by preset');
+    });
+  }
+
+  await check('a file that is not a picture shows the message and changes nothing', async () => {
+    const before = await page.$eval('#original', (c) => c.toDataURL());
+    const presetsBefore = await page.evaluate(async () => (await ondamere.presets()).length);
+    const text = join(work, 'notes.txt');
+    writeFileSync(text, 'not a picture\n');
+    await upload(page, text);
+    await page.waitForFunction(() => !document.getElementById('message').hidden);
+    assert.match(await page.$eval('#message', (m) => m.textContent), /notes\.txt is not a picture/);
+    assert.equal(await page.$eval('#original', (c) => c.toDataURL()), before);
+    assert.equal(await page.evaluate(() => ondamere.view()), null);
+    assert.equal(await page.evaluate(async () => (await ondamere.presets()).length), presetsBefore);
+  });
+
+  await check('a user preset saved in the page is there after a reload', async () => {
+    await settledView(page, () => upload(page, picture));
+    await click(page, 650, 477);  // the preset box opens upwards
+    await nextState(page, 'idle', () => click(page, 620, 463));  // its last entry: the preset-name dialog
+    await page.keyboard.press('End');
+    for (let i = 0; i < 30; ++i) await page.keyboard.press('Backspace');
+    await page.keyboard.type('Ripplet');
+    await nextState(page, 'idle', () => click(page, 459, 296));  // Save
+    await nextState(page, 'cancelled', () => page.keyboard.press('Escape'));
+    await page.reload();
+    await page.evaluate(() => ondamere.ready);
+    const names = await page.evaluate(async () => (await ondamere.presets()).map((e) => e.shown));
+    assert.ok(names.some((n) => n.endsWith('Ripplet')), `not in ${JSON.stringify(names)}`);
+  });
+} finally {
+  await browser.close();
+  isolated.server.close();
+  plain.server.close();
+}
+process.exit(failures ? 1 : 0);
