@@ -16,7 +16,7 @@ std::int32_t* ControlFieldsOf::slot(ParamIndex parameter, ControlField which) {
     }
   }
   if (auto* selector = dynamic_cast<StripSelector*>(control))
-    return which == ControlField::value ? &selector->value : nullptr;
+    return which == ControlField::value ? &selector->movableValue() : nullptr;
   return nullptr;
 }
 
