@@ -131,7 +131,6 @@
       c.getContext('2d').putImageData(image, 0, 0);
       canvas.style.cursor = `url(${c.toDataURL()}) ${hotX} ${hotY}, pointer`;
     },
-    screen() { return [screen.width, screen.height]; },
     messageBox(text, caption) {
       alert(`${caption}\n\n${text.trim()}`);
       return 1;
