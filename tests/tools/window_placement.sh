@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `ondamere edit` in a real window with a window manager, on screens of several sizes and
-# densities: the window, with its frame, lies whole on the screen at the scale expected, and a
+# densities (the screen's own, or the Xft.dpi resource a desktop sets): the window, with its frame, lies whole on the screen at the scale expected, and a
 # --scale that cannot fit is reduced with a word on stderr.
 # Usage: window_placement.sh ONDAMERE_COMMAND SAMPLE   (runs its own virtual displays)
 set -euo pipefail
@@ -20,6 +20,8 @@ shift 5
 openbox >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 && break; sleep 0.1; done
+# The density a desktop announces, which goes before the screen's own.
+[ -n "${XFT_DPI:-}" ] && xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$XFT_DPI"
 ONDAMERE_SETTINGS=$work/settings "$command" edit "$@" "$sample" "$work/out.png" 2>"$work/stderr.txt" &
 edit=$!
 id=""
@@ -60,6 +62,8 @@ check 1280x900 96 1 --scale 2
 grep -q "scale 2 does not fit the screen's work area (1280 x 900); the dialog is shown at scale 1" "$work/stderr.txt" ||
   { echo "no word of the reduced scale: $(cat "$work/stderr.txt")"; failures=$((failures + 1)); }
 check 1920x1200 192 2
+XFT_DPI=192 check 1920x1200 96 2
+XFT_DPI=96 check 1920x1200 192 1
 check 1600x1200 96 2 --scale 2
 check 1024x768 96 1
 if [ $failures -ne 0 ]; then
