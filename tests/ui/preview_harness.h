@@ -8,7 +8,7 @@
 #include "engine/dialog_side.h"
 #include "engine/render_engine.h"
 #include "host/filter_record.h"
-#include "model_driver.h"
+#include "model/model_driver.h"
 #include "platform/dialog_template.h"
 #include "platform/graphics.h"
 #include "platform/window.h"
