@@ -7,29 +7,19 @@
 #include "ui/ui_surface.h"
 
 namespace ondamere {
-namespace {
-// The surface's paintDC, or a window canvas taken for the call and given back on destruction.
-class BorrowedCanvas {
- public:
-  explicit BorrowedCanvas(UiSurface& surface) : surface_(surface) {
-    if (surface.paintDC) {
-      canvas_ = surface.paintDC;
-      return;
-    }
-    canvas_ = taken_ = platform::windowCanvas(surface.window);
-    prepareCanvas(taken_);
-  }
-  ~BorrowedCanvas() {
-    if (taken_) platform::releaseCanvas(surface_.window, taken_);
-  }
-  platform::Canvas* get() const { return canvas_; }
 
- private:
-  UiSurface& surface_;
-  platform::Canvas* canvas_ = nullptr;
-  platform::Canvas* taken_ = nullptr;
-};
-}  // namespace
+BorrowedCanvas::BorrowedCanvas(UiSurface& surface) : surface_(surface) {
+  if (surface.paintDC) {
+    canvas_ = surface.paintDC;
+    return;
+  }
+  canvas_ = taken_ = platform::windowCanvas(surface.window);
+  prepareCanvas(taken_);
+}
+
+BorrowedCanvas::~BorrowedCanvas() {
+  if (taken_) platform::releaseCanvas(surface_.window, taken_);
+}
 
 Control::Control(UiSurface& owner, std::string_view text) : statusText(text.substr(0, kMaxStatusText)), surface(&owner) {
   if (owner.controlCount >= 0 && std::size_t(owner.controlCount) < kMaxControls) {

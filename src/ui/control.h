@@ -49,6 +49,22 @@ class Control {
   bool listed = false;  // in surface->controls
 };
 
+// The surface's paintDC, or a window canvas taken for the holder's lifetime (prepared as the
+// dialogs' canvases are) and given back on destruction.
+class BorrowedCanvas {
+ public:
+  explicit BorrowedCanvas(UiSurface& surface);
+  ~BorrowedCanvas();
+  BorrowedCanvas(const BorrowedCanvas&) = delete;
+  BorrowedCanvas& operator=(const BorrowedCanvas&) = delete;
+  platform::Canvas* get() const { return canvas_; }
+
+ private:
+  UiSurface& surface_;
+  platform::Canvas* canvas_ = nullptr;
+  platform::Canvas* taken_ = nullptr;
+};
+
 // Paints the control into the surface's paintDC (or a window canvas taken for it), unless its
 // hidden look is already drawn; a hidden control is then marked as drawn.
 void repaintControl(Control& control);

@@ -25,6 +25,10 @@ inline bool inside(std::int32_t left, std::int32_t top, std::int32_t right, std:
   const platform::Point p = mousePosition(lParam);
   return left <= p.x && p.x <= right && top <= p.y && p.y <= bottom;
 }
+// The same test on a rectangle: its right and bottom edges count.
+inline bool inside(const platform::Rect& r, platform::LParam lParam) {
+  return inside(r.left, r.top, r.right, r.bottom, lParam);
+}
 
 // The child window `itemId` of the dialog in the dialog's client pixels; empty when there is none.
 inline platform::Rect dialogItemRect(platform::Window* window, std::uint16_t itemId) {

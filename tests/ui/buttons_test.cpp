@@ -31,24 +31,24 @@ TEST_F(ButtonsTest, TheSameImageTwiceGrowsTheAreaAndPressesByOnePixel) {
   auto& same = *new BitmapButton(surface, rectFromSize(190, 16, 0, 0), 202, 202, 1, "OK");
   auto& two = *new BitmapButton(surface, rectFromSize(244, 26, 0, 0), 200, 201, 191, "Undo");
   auto& meter = *new BitmapButton(surface, rectFromSize(24, 200, 30, 15), 0, 0, 0, "Meter");
-  EXPECT_EQ(same.rect, (Rect{190, 16, 228, 54}));  // 37 x 37 and one more
-  EXPECT_EQ(same.pressShift, 1);
-  EXPECT_EQ(two.rect, (Rect{244, 26, 269, 43}));  // 25 x 17
-  EXPECT_EQ(two.pressShift, 0);
-  EXPECT_EQ(meter.rect, (Rect{24, 200, 55, 216}));
-  EXPECT_EQ(meter.normalImage, nullptr);
+  EXPECT_EQ(same.area(), (Rect{190, 16, 228, 54}));  // 37 x 37 and one more
+  EXPECT_EQ(same.pressShift(), 1);
+  EXPECT_EQ(two.area(), (Rect{244, 26, 269, 43}));  // 25 x 17
+  EXPECT_EQ(two.pressShift(), 0);
+  EXPECT_EQ(meter.area(), (Rect{24, 200, 55, 216}));
+  EXPECT_EQ(meter.normalImage(), nullptr);
   // Only the images' pressed look: the same image moved, or the other image in place.
   paintCycle();
-  const auto normal = pixels(same.rect);
+  const auto normal = pixels(same.area());
   ASSERT_TRUE(route(msg::leftButtonDown, 209, 35, kLeft) == false);
-  EXPECT_EQ(at(209 + 1, 35 + 1), platform::getPixel(same.normalImage->dc, 209 - 190, 35 - 16));
-  EXPECT_NE(pixels(same.rect), normal);
+  EXPECT_EQ(at(209 + 1, 35 + 1), platform::getPixel(same.normalImage()->dc, 209 - 190, 35 - 16));
+  EXPECT_NE(pixels(same.area()), normal);
   route(msg::leftButtonUp, 209, 35);
-  EXPECT_EQ(pixels(same.rect), normal);
+  EXPECT_EQ(pixels(same.area()), normal);
   route(msg::leftButtonDown, 256, 34, kLeft);
   for (std::int32_t y = 0; y < 17; ++y)
     for (std::int32_t x = 0; x < 25; ++x)
-      if (const Color c = platform::getPixel(two.pressedImage->dc, x, y); c != skinColor::transparentKey) {
+      if (const Color c = platform::getPixel(two.pressedImage()->dc, x, y); c != skinColor::transparentKey) {
         ASSERT_EQ(at(244 + x, 26 + y), c) << x << "," << y;
       }
 }
@@ -66,25 +66,25 @@ TEST_F(ButtonsTest, StrictHitTestOnTheGrownArea) {
     EXPECT_FALSE(route(msg::leftButtonDown, c.x, c.y, kLeft));  // a press is never consumed
     EXPECT_EQ(route(msg::leftButtonUp, c.x, c.y), c.fires);    // the release is, after a press inside
     EXPECT_EQ(commands(), c.fires ? std::vector<std::int32_t>{1} : std::vector<std::int32_t>{});
-    EXPECT_EQ(b.state, c.fires ? BitmapButton::fired : BitmapButton::idle);
+    EXPECT_EQ(b.state(), c.fires ? BitmapButton::fired : BitmapButton::idle);
   }
 }
 
 TEST_F(ButtonsTest, LeavingWhilePressedCancels) {
   auto& b = *new BitmapButton(surface, rectFromSize(190, 16, 0, 0), 202, 202, 1, "Apply the filter");
   paintCycle();
-  const auto normal = pixels(b.rect);
+  const auto normal = pixels(b.area());
   EXPECT_FALSE(move(200, 30));
   EXPECT_EQ(b.statusShown, 1);
   route(msg::leftButtonDown, 200, 30, kLeft);
-  EXPECT_NE(pixels(b.rect), normal);
+  EXPECT_NE(pixels(b.area()), normal);
   EXPECT_FALSE(move(240, 30, kLeft));  // out: the normal look at once
-  EXPECT_EQ(pixels(b.rect), normal);
+  EXPECT_EQ(pixels(b.area()), normal);
   EXPECT_EQ(b.statusShown, 0);
   EXPECT_FALSE(move(200, 30, kLeft));  // back in: still cancelled
   EXPECT_FALSE(route(msg::leftButtonUp, 200, 30));
   EXPECT_TRUE(commands().empty());
-  EXPECT_EQ(b.state, BitmapButton::idle);
+  EXPECT_EQ(b.state(), BitmapButton::idle);
 }
 
 TEST_F(ButtonsTest, AnAreaWithoutImagesOnlyDescribesItself) {
@@ -103,16 +103,18 @@ TEST_F(ButtonsTest, AnAreaWithoutImagesOnlyDescribesItself) {
 TEST_F(ButtonsTest, TheLinkTurnsPurpleAtItsNextPaint) {
   auto& link = *new LinkLabel(surface, {20, 20}, "Visit the home page", 1029, "Visit the home page");
   auto& later = *new BitmapButton(surface, rectFromSize(0, 0, 300, 100), 0, 0, 0, "Behind the link");
+  const Rect area = link.area();  // measured when made; painting changes nothing
   paintCycle();
-  EXPECT_GT(link.right, 20 + 60);
-  EXPECT_EQ(link.bottom, 20 + 13);
+  EXPECT_EQ(link.area(), area);
+  EXPECT_GT(area.right, 20 + 60);
+  EXPECT_EQ(area.bottom, 20 + 13);
   auto countOf = [&](Color c) {
     int n = 0;
-    for (Color p : pixels({link.x, link.y, link.right, link.bottom})) n += p == c;
+    for (Color p : pixels(area)) n += p == c;
     return n;
   };
   const int blue = countOf(rgb(0, 0, 255));
-  EXPECT_GT(blue, link.right - link.x);  // the underline at least
+  EXPECT_GT(blue, area.width());  // the underline at least
   EXPECT_EQ(countOf(rgb(128, 0, 128)), 0);
 
   platform::setCursor(platform::arrowCursor());
@@ -120,8 +122,8 @@ TEST_F(ButtonsTest, TheLinkTurnsPurpleAtItsNextPaint) {
   EXPECT_EQ(platform::currentCursor(), handCursor());
   EXPECT_EQ(link.statusShown, 1);
   EXPECT_EQ(later.statusShown, 0);
-  EXPECT_TRUE(route(msg::leftButtonDown, link.right, link.bottom, kLeft));  // inclusive edges
-  EXPECT_EQ(link.visited, 1);
+  EXPECT_TRUE(route(msg::leftButtonDown, area.right, area.bottom, kLeft));  // inclusive edges
+  EXPECT_TRUE(link.visited());
   EXPECT_EQ(commands(), (std::vector<std::int32_t>{1029}));
   EXPECT_EQ(countOf(rgb(128, 0, 128)), 0);  // the press does not repaint
   paintCycle();

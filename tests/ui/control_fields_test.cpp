@@ -54,7 +54,7 @@ TEST_F(ControlsTest, RandomDrawsLandInTheControlsFieldsUnlimited) {
   EXPECT_EQ(pad->knobs().y, 25);
   EXPECT_EQ(bright->knobs().x, 100);
   EXPECT_EQ(bright->knobs().x2, 15);        // 50 is above the cap 25
-  EXPECT_EQ(random->x, 641);        // the refraction's draw found no knob
+  EXPECT_EQ(random->area().left, 641);  // the refraction's draw found no knob
   EXPECT_EQ(fields.field(wave2Visibility, ControlField::value), 0);  // no control: hidden
   paintCycle();                     // a spirality of 10 draws nothing, harmlessly
 }

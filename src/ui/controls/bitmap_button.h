@@ -27,19 +27,27 @@ class BitmapButton : public Control {
   std::int32_t handleMouse(platform::Window* window, std::uint32_t message, platform::WParam wParam,
                            platform::LParam lParam) override;
   void paint(platform::Canvas* dc) override;
+
+  // The button's area: the image's, grown by the press shift; its top-left corner is the image's.
+  const platform::Rect& area() const { return rect_; }
+  // 1 when the pressed look is the normal image moved by (1, 1), else 0.
+  std::int32_t pressShift() const { return pressShift_; }
+  const SkinBitmap* normalImage() const { return normalImage_.get(); }
+  const SkinBitmap* pressedImage() const { return pressedImage_.get(); }
+  State state() const { return state_; }
+
+ private:
+  // Strictly inside the area: the edges do not count.
+  bool over(platform::LParam lParam) const;
   // Recomposes the button in its pressed or normal look and shows it in the routing canvas.
   void showLook(bool pressedLook);
 
-  std::unique_ptr<SkinBitmap> normalImage;
-  std::unique_ptr<SkinBitmap> pressedImage;
-  std::int32_t state = idle;
-  std::int32_t x = 0, y = 0;
-  platform::Rect rect;
-  std::int32_t pressShift = 0;
-
- private:
-  // Strictly inside `rect`: the edges do not count.
-  bool over(platform::LParam lParam) const;
+  std::unique_ptr<SkinBitmap> normalImage_;
+  std::unique_ptr<SkinBitmap> pressedImage_;
+  State state_ = idle;
+  std::int32_t x_ = 0, y_ = 0;
+  platform::Rect rect_;
+  std::int32_t pressShift_ = 0;
 };
 
 }  // namespace ondamere

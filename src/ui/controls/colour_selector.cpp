@@ -99,7 +99,7 @@ void ColourSelector::paint(platform::Canvas* dc) {
 
 std::int32_t ColourSelector::handleMouse(platform::Window*, std::uint32_t message, platform::WParam,
                                          platform::LParam lParam) {
-  const bool in = inside(swatch.left, swatch.top, swatch.right, swatch.bottom, lParam);
+  const bool in = inside(swatch, lParam);
   if (message == platform::msg::mouseMove) {
     showStatus(*this, in);
     return in ? 1 : 0;

@@ -19,7 +19,10 @@ class DiagramBox : public Control {
   // The closed frame, whatever `visible` says.
   void paint(platform::Canvas* dc) override;
 
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  const platform::Rect& frame() const { return frame_; }
+
+ private:
+  platform::Rect frame_;
 };
 
 }  // namespace ondamere

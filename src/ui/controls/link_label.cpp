@@ -13,27 +13,28 @@ constexpr platform::Color kVisitedPurple = platform::rgb(128, 0, 128);
 
 LinkLabel::LinkLabel(UiSurface& s, platform::Point position, std::string_view linkText, std::int32_t commandNumber,
                      std::string_view status)
-    : Control(s, status), x(position.x), y(position.y), right(position.x), bottom(position.y),
-      text(linkText.substr(0, kMaxLinkText)) {
+    : Control(s, status), text_(linkText.substr(0, kMaxLinkText)) {
   command = commandNumber;
+  createDialogFonts();
+  const BorrowedCanvas dc(s);
+  platform::Font* previous = platform::selectFont(dc.get(), underlinedDialogFont());
+  const platform::Size extent = platform::textExtent(dc.get(), text_);
+  platform::selectFont(dc.get(), previous);
+  area_ = {position.x, position.y, position.x + extent.width, position.y + extent.height};
 }
 
 void LinkLabel::paint(platform::Canvas* dc) {
-  createDialogFonts();
   platform::Font* previous = platform::selectFont(dc, underlinedDialogFont());
-  platform::setTextColor(dc, visited ? kVisitedPurple : kLinkBlue);
+  platform::setTextColor(dc, visited_ ? kVisitedPurple : kLinkBlue);
   platform::setBackgroundMode(dc, platform::BackgroundMode::Transparent);
-  drawText(dc, x, y, text);
+  drawText(dc, area_.left, area_.top, text_);
   platform::setTextColor(dc, skinColor::outlineBlack);
-  const platform::Size extent = platform::textExtent(dc, text);
-  right = x + extent.width;
-  bottom = y + extent.height;
   platform::selectFont(dc, previous);
 }
 
 std::int32_t LinkLabel::handleMouse(platform::Window*, std::uint32_t message, platform::WParam,
                                     platform::LParam lParam) {
-  const bool in = inside(x, y, right, bottom, lParam);
+  const bool in = inside(area_, lParam);
   if (message == platform::msg::mouseMove) {
     showStatus(*this, in);
     if (!in) return 0;
@@ -41,7 +42,7 @@ std::int32_t LinkLabel::handleMouse(platform::Window*, std::uint32_t message, pl
     return 1;
   }
   if (message == platform::msg::leftButtonDown && in) {
-    visited = 1;  // purple from the next paint on
+    visited_ = true;  // purple from the next paint on
     if (command != 0) postCommand(*this, command);
     return 1;
   }

@@ -14,18 +14,23 @@ inline constexpr std::size_t kMaxLinkText = 59;
 
 class LinkLabel : public Control {
  public:
+  // The text is measured in the underlined dialog font at once: its extent is the link's area.
   LinkLabel(UiSurface& surface, platform::Point position, std::string_view text, std::int32_t command,
             std::string_view statusText);
 
+  // Over the area, edges included: a move shows the text and the hand, a press posts the command.
   std::int32_t handleMouse(platform::Window* window, std::uint32_t message, platform::WParam wParam,
                            platform::LParam lParam) override;
-  // Draws the text and measures it: the link's extent follows its font.
   void paint(platform::Canvas* dc) override;
 
-  std::int32_t visited = 0;
-  std::int32_t x = 0, y = 0;
-  std::int32_t right = 0, bottom = 0;  // the text's extent at the last paint
-  std::string text;
+  bool visited() const { return visited_; }
+  // From the text's top-left corner to its extent.
+  const platform::Rect& area() const { return area_; }
+
+ private:
+  bool visited_ = false;
+  platform::Rect area_;
+  std::string text_;
 };
 
 }  // namespace ondamere

@@ -84,7 +84,7 @@ void StripSelector::step(std::int32_t v) {
 std::int32_t StripSelector::handleMouse(platform::Window*, std::uint32_t message, platform::WParam,
                                         platform::LParam lParam) {
   namespace msg = platform::msg;
-  if (!inside(frame_.left, frame_.top, frame_.right, frame_.bottom, lParam)) {
+  if (!inside(frame_, lParam)) {
     if (message == msg::mouseMove) showStatus(*this, false);
     if (pressLook_ && isOdd(value_)) {  // the press is cancelled: back to rest, silently
       --value_;

@@ -91,7 +91,7 @@ void keepValues(Gallery& g) {
   g.run.values.clear();
   for (std::int32_t i = 0; i < g.surface.controlCount; ++i)
     g.run.values.push_back(g.surface.controls[std::size_t(i)]->getValue());
-  g.run.linkVisited = g.link->visited;
+  g.run.linkVisited = g.link->visited();
 }
 
 }  // namespace
