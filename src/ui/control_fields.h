@@ -1,8 +1,8 @@
 #pragma once
 // The random generators' view of a dialog's controls: each parameter's control, found through a
-// lookup (the main dialog's control i edits parameter i), with its knob positions and value
-// written as they are, without limits. A parameter without a control of the right kind reads 0
-// and ignores writes.
+// lookup (the main dialog's control i edits parameter i), with its knob positions (kept on the
+// track; every draw lies inside it) and a selector's value (written as it is, without limits).
+// A parameter without a control of the right kind reads 0 and ignores writes.
 #include <functional>
 
 #include "presets/random_settings.h"
@@ -19,7 +19,7 @@ class ControlFieldsOf : public ControlFields {
   void setField(ParamIndex parameter, ControlField which, std::int32_t value) override;
 
  private:
-  std::int32_t* slot(ParamIndex parameter, ControlField which);
+  Control* control(ParamIndex parameter) const;
   Lookup lookup_;
 };
 

@@ -55,8 +55,7 @@ TEST_F(SliderTest, ShapesDigitsDefaultsAndNumbers) {
     EXPECT_EQ(s.digitsY(), c.digitsY);
     EXPECT_EQ(s.knobs().x, c.defaultX);
     EXPECT_EQ(s.knobs().y, c.defaultY);
-    s.movableKnobs().x = c.x;
-    s.movableKnobs().y = c.y;
+    s.placeKnobs({c.x, c.y});
     EXPECT_EQ(s.formatX(), c.textX);
     EXPECT_EQ(s.formatY(), c.textY);
   }
@@ -67,10 +66,10 @@ TEST_F(SliderTest, PaintRectanglesAndTheSecondKnobsNumber) {
   EXPECT_EQ(make(rectFromSize(540, 132, 100, 0), 4).paintArea(), (Rect{536, 128, 645, 137}));
   EXPECT_EQ(make(rectFromSize(11, 48, 0, 198), 5).paintArea(), (Rect{7, 44, 16, 251}));
   Slider& two = make(rectFromSize(580, 330, 100, 0), 134);
-  two.movableKnobs().x2 = 7;
+  two.placeKnobs({0, 0, 7, 0});
   EXPECT_EQ(two.formatSecond(), "07");
   Slider& wide = make(rectFromSize(0, 0, 120, 0), 0x84);
-  wide.movableKnobs().x2 = 7;
+  wide.placeKnobs({0, 0, 7, 0});
   EXPECT_EQ(wide.formatSecond(), "007");
   EXPECT_EQ(make(rectFromSize(0, 0, 20, 0), 4, sliderOffset(-28, 7), sliderOffset(108, -3)).valueOffset().x, -28);
   Slider& offsets = make(rectFromSize(0, 0, 20, 0), 4, sliderOffset(-28, 7), sliderOffset(108, -3));
@@ -89,8 +88,7 @@ TEST_F(SliderTest, ValuesPackAndAreLimited) {
   EXPECT_EQ(pad.valueRange(), (50 << 8) | 50);
 
   Slider& two = make(rectFromSize(580, 330, 100, 0), 134);
-  two.movableKnobs().x = 90;
-  two.movableKnobs().x2 = 15;
+  two.placeKnobs({90, 0, 15, 0});
   EXPECT_EQ(two.getValue(), 7770);
   two.setValue(7770);
   EXPECT_EQ(two.knobs().x, 90);
@@ -102,6 +100,10 @@ TEST_F(SliderTest, ValuesPackAndAreLimited) {
     plain.setValue(given);
     EXPECT_EQ(plain.getValue(), kept) << given;
   }
+  plain.placeKnobs({150, -3, -4, 9});  // as the random generators write them: kept on the track
+  EXPECT_EQ(plain.knobs().x, 100);
+  EXPECT_EQ(plain.knobs().y, 0);
+  EXPECT_EQ(plain.knobs().x2, 0);
   EXPECT_EQ(plain.valueWidth(), 8);
   EXPECT_EQ(plain.valueRange(), 100);
   EXPECT_EQ(plain.valueFlags(), 4);
@@ -120,8 +122,8 @@ TEST_F(SliderTest, TwoKnobsKeepTheirDistanceWhenPainted) {
   EXPECT_EQ(two.knobs().x, 10);
   EXPECT_EQ(two.knobs().x2, 0);
   EXPECT_NE(at(40 + 10 + 4, 222 + 4), paper);  // the knob's bottom-right corner
-  two.movableKnobs().x = 12;
-  two.movableKnobs().x2 = 40;  // the first knob pushes the second one back
+  two.placeKnobs({12, 0, 40, 0});  // the first knob pushes the second one back
+  EXPECT_EQ(two.knobs().x2, 40);    // at the next paint
   repaintControl(two);
   EXPECT_EQ(two.knobs().x, 12);
   EXPECT_EQ(two.knobs().x2, 2);

@@ -125,6 +125,15 @@ void Slider::setValue(std::int32_t a) {
     knobs_.x = two ? part(kTwoKnobFields, 0, a) : a;
     if (two) knobs_.x2 = part(kTwoKnobFields, 1, a);
   }
+  limitToTrack();
+}
+
+void Slider::placeKnobs(const Knobs& knobs) {
+  knobs_ = knobs;
+  limitToTrack();
+}
+
+void Slider::limitToTrack() {
   knobs_.x = std::clamp(knobs_.x, 0, width());
   knobs_.x2 = std::clamp(knobs_.x2, 0, width());
   knobs_.y = std::clamp(knobs_.y, 0, height());
@@ -161,14 +170,11 @@ bool Slider::overAnyKnob(LParam lParam) const {
   return has(sliderFlag::twoKnobs) && overKnob(second.x, second.y, lParam);
 }
 
-void Slider::limitPositions() {
-  knobs_.x = std::clamp(knobs_.x, 0, width());
-  knobs_.y = std::clamp(knobs_.y, 0, height());
-  knobs_.x2 = std::max(knobs_.x2, 0);
-  knobs_.y2 = std::max(knobs_.y2, 0);
+// The first knob pushes the second one back to keep their distance. A paint does it, not
+// setValue: until then a value's knobs stay as given, and are packed and hit where they are.
+void Slider::keepKnobsApart() {
   if (!has(sliderFlag::twoKnobs)) return;
-  knobs_.x2 = std::min(knobs_.x2, width());
-  knobs_.y2 = std::min(knobs_.y2, height());
+  limitToTrack();
   if (mode_ == vertical) {
     knobs_.y = std::max(knobs_.y, kVerticalKnobSpacing);
     if (knobs_.y < knobs_.y2 + kVerticalKnobSpacing) knobs_.y2 = knobs_.y - kVerticalKnobSpacing;
@@ -232,7 +238,7 @@ void Slider::drawTrack(Canvas* compose) const {
 
 void Slider::paint(Canvas* dc) {
   const UiSurface& s = *surface;
-  limitPositions();
+  keepKnobsApart();  // all a paint changes; whatever moves a knob limits it to the track
   if (!visible) {
     paper(s, dc, left_ - 4, top_ - labelDy_ + 1, right_ + 5, bottom_ + 6);
     return;

@@ -61,13 +61,14 @@ class Slider : public Control {
   std::string formatSecond() const;
 
   // The knobs' distances from the track's start: the first (x, y), the second (x2 or y2, by the
-  // track's direction). Painting limits them to the track first.
+  // track's direction).
   struct Knobs {
     std::int32_t x = 0, y = 0, x2 = 0, y2 = 0;
   };
   const Knobs& knobs() const { return knobs_; }
-  // For the random generators, which move knobs as they draw, and tests.
-  Knobs& movableKnobs() { return knobs_; }
+  // For the random generators, which move knobs as they draw, and tests: the knobs limited to the
+  // track. Two knobs are spaced apart at the next paint, as after setValue.
+  void placeKnobs(const Knobs& knobs);
   std::int32_t mode() const { return mode_; }
   std::int32_t digitsX() const { return digitsX_; }
   std::int32_t digitsY() const { return digitsY_; }
@@ -94,7 +95,8 @@ class Slider : public Control {
   bool dragStep(platform::LParam lParam);
   NumberAreas numberAreas() const;
   void drawTrack(platform::Canvas* compose) const;
-  void limitPositions();
+  void limitToTrack();
+  void keepKnobsApart();
 
   std::int32_t left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
   Knobs knobs_;
