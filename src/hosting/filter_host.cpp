@@ -8,6 +8,7 @@
 #include "host/filter_record.h"
 #include "host/own_host.h"
 #include "hosting/colour_service.h"
+#include "platform/colour_chooser.h"
 
 namespace ondamere::hosting {
 namespace {
@@ -90,7 +91,7 @@ void describeImage(host::FilterRecord& rec, const FilterJob& job, host::Platform
   bool selection = job.mask != nullptr;
   rec.abortProc = testAbort;
   rec.progressProc = reportProgress;
-  rec.colorServices = serveColourRequest;
+  rec.colorServices = platform::colourChooserStandsAlone() ? serveColourRequest : nullptr;
   rec.imageSize = {static_cast<std::int16_t>(image.height), static_cast<std::int16_t>(image.width)};
   // A layer with transparency: three colour planes, the transparency plane given on request.
   rec.planes = 3;
@@ -130,7 +131,7 @@ FilterOutcome runFilter(host::PluginEntry entry, const FilterJob& job) {
   Image& result = outcome.image;
 
   HostBlock block{};
-  host::PlatformData platform{0};
+  host::PlatformData platform{job.parentWindow};
   host::FilterRecord& rec = block.record;
   describeImage(rec, job, &platform);
 

@@ -14,6 +14,8 @@ HandlerSlot<ColourChooserHandler>& slot() {
 
 void setColourChooserHandler(ColourChooserHandler h) { slot().set(std::move(h)); }
 
+bool colourChooserStandsAlone() { return slot().get() || systemColourChooserStandsAlone(); }
+
 std::optional<ColourComponents> chooseColour(const ColourChooserRequest& request) {
   const ColourChooserHandler h = slot().get();
   return h ? h(request) : showSystemColourChooser(request);

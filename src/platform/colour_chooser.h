@@ -1,7 +1,8 @@
 #pragma once
-// A colour chooser for the hosts we write: it takes a starting colour and gives three 8-bit
-// components or a cancel. The headless front end answers it from its script; without a handler
-// the backend's own chooser answers: the system's colour dialog on Windows, a cancel elsewhere.
+// A colour chooser: it takes a starting colour and gives three 8-bit components or a cancel. A
+// handler answers when one is set (a host's own dialog; the headless front end answers from its
+// script, else shows the backend's chooser); otherwise the backend's own chooser: the system's
+// colour dialog on Windows, a popup of the portable window system inside the owner's window.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,11 @@ struct ColourChooserRequest {
 
 // The chosen colour, or nothing when the user cancelled.
 std::optional<ColourComponents> chooseColour(const ColourChooserRequest& request);
+
+// Whether chooseColour can show a chooser without a dialog of this process to put it in: a handler
+// is set, or the system's dialog stands alone (Windows). A host offers its colour services then;
+// otherwise the plug-in shows the chooser of its own copy of the platform, inside its dialog.
+bool colourChooserStandsAlone();
 
 // Replaces how the chooser is shown (front ends, tests); an empty function restores the default.
 using ColourChooserHandler = std::function<std::optional<ColourComponents>(const ColourChooserRequest&)>;

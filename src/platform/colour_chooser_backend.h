@@ -5,5 +5,7 @@
 namespace ondamere::platform {
 
 std::optional<ColourComponents> showSystemColourChooser(const ColourChooserRequest& request);
+// Whether that chooser can show without a dialog of this process to live in.
+bool systemColourChooserStandsAlone();
 
 }  // namespace ondamere::platform

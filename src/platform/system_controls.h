@@ -1,11 +1,11 @@
 #pragma once
-// The two system controls the dialogs hold, as child windows of a dialog: a combo box (a drop-down
-// list, or an editable drop-down with keyboard text entry) and a push button. Each call is one
-// control message (CB_*, BM_CLICK). The text of an editable box is its window text.
+// The system controls the dialogs hold, as child windows of a dialog: a combo box (a drop-down
+// list, or an editable drop-down with keyboard text entry), a push button and an edit field. Each
+// call is one control message (CB_*, BM_CLICK). The text of an editable box is its window text.
 //
 // Notifications reach the parent as a command message: wParam = id | (code << 16), lParam = the
 // control. A combo box sends comboSelectionChanged when the user picks an entry (mouse or arrow
-// keys); a button sends buttonClicked. Enter and Escape reach the dialog as commands kIdOk and
+// keys); a button sends buttonClicked; an edit field editChanged when the user changes its text. Enter and Escape reach the dialog as commands kIdOk and
 // kIdCancel (window.h).
 #include <cstdint>
 #include <string>
@@ -17,6 +17,7 @@ struct Window;
 
 inline constexpr std::uint16_t kComboSelectionChanged = 1;  // CBN_SELCHANGE
 inline constexpr std::uint16_t kButtonClicked = 0;          // BN_CLICKED
+inline constexpr std::uint16_t kEditChanged = 0x0300;       // EN_CHANGE: the user changed an edit field's text
 
 void comboReset(Window* box);                              // CB_RESETCONTENT
 std::int32_t comboAdd(Window* box, std::string_view text);  // CB_ADDSTRING: the new index, -1 on failure

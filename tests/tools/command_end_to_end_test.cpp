@@ -209,9 +209,9 @@ TEST_F(Command, EverySubcommandHasHelp) {
 
 // Each help names the environment variables its command (and the module it loads) reads.
 TEST_F(Command, EveryHelpListsTheEnvironmentItReads) {
-  const std::vector<std::string> settings{"ONDAMERE_SETTINGS", "XDG_CONFIG_HOME"}, filter{"ONDAMERE_THREADS"},
+  const std::vector<std::string> settings{"ONDAMERE_SETTINGS", "XDG_CONFIG_HOME"}, filter{"ONDAMERE_THREADS", "ONDAMERE_MAX_PIXELS"},
       dialog{"DISPLAY", "ONDAMERE_SCALE", "ONDAMERE_SCRIPT", "ONDAMERE_SHOT_DIR", "ONDAMERE_TRANSCRIPT",
-             "ONDAMERE_SCREEN", "ONDAMERE_FONT_FILE"};
+             "ONDAMERE_SCREEN", "ONDAMERE_CLOCK", "ONDAMERE_FONT_FILE"};
   auto expectNamed = [](const Outcome& r, const std::vector<std::string>& names, bool named, const char* command) {
     const std::string environment = r.out.substr(std::min(r.out.find("\nEnvironment"), r.out.size()));
     for (const std::string& name : names)

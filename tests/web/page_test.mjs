@@ -1,6 +1,6 @@
 // The browser page in Debian's Chromium against the native command: the dialog's pixels, a slider
-// drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture,
-// and a user preset kept over a reload.
+// drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture or
+// is too large, a user preset kept over a reload, and the settings shared by two tabs.
 // Usage: node page_test.mjs PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER
 import assert from 'node:assert/strict';
 import {writeFileSync} from 'node:fs';
@@ -127,18 +127,22 @@ try {
     });
   }
 
-  await check('a file that is not a picture shows the message and changes nothing', async () => {
-    const before = await page.$eval('#original', (c) => c.toDataURL());
-    const presetsBefore = await page.evaluate(async () => (await ondamere.presets()).length);
-    const text = join(work, 'notes.txt');
-    writeFileSync(text, 'not a picture\n');
-    await upload(page, text);
-    await page.waitForFunction(() => !document.getElementById('message').hidden);
-    assert.match(await page.$eval('#message', (m) => m.textContent), /notes\.txt is not a picture/);
-    assert.equal(await page.$eval('#original', (c) => c.toDataURL()), before);
-    assert.equal(await page.evaluate(() => ondamere.view()), null);
-    assert.equal(await page.evaluate(async () => (await ondamere.presets()).length), presetsBefore);
-  });
+  const tooWide = join(work, 'too-wide.png');
+  writePng(tooWide, {width: 32768, height: 1, data: new Array(32768 * 4).fill(255)});
+  writeFileSync(join(work, 'notes.txt'), 'not a picture\n');
+  for (const [file, message] of [['notes.txt', /notes\.txt is not a picture/], ['too-wide.png', /32768 x 1 pixels, over the limit/]]) {
+    await check(`${file}: the page shows the message and changes nothing`, async () => {
+      const before = await page.$eval('#original', (c) => c.toDataURL());
+      const presetsBefore = await page.evaluate(async () => (await ondamere.presets()).length);
+      await page.evaluate(() => { document.getElementById('message').hidden = true; });
+      await upload(page, join(work, file));
+      await page.waitForFunction(() => !document.getElementById('message').hidden);
+      assert.match(await page.$eval('#message', (m) => m.textContent), message);
+      assert.equal(await page.$eval('#original', (c) => c.toDataURL()), before);
+      assert.equal(await page.evaluate(() => ondamere.view()), null);
+      assert.equal(await page.evaluate(async () => (await ondamere.presets()).length), presetsBefore);
+    });
+  }
 
   await check('a user preset saved in the page is there after a reload', async () => {
     await settledView(page, () => upload(page, picture));
@@ -153,6 +157,19 @@ try {
     await page.evaluate(() => ondamere.ready);
     const names = await page.evaluate(async () => (await ondamere.presets()).map((e) => e.shown));
     assert.ok(names.some((n) => n.endsWith('Ripplet')), `not in ${JSON.stringify(names)}`);
+  });
+  await check('what one tab stores, another reads', async () => {
+    const [a, b] = [await openPage(browser, plain.url), await openPage(browser, plain.url)];
+    await a.evaluate(() => ondamere.apply({preset: 'Whirlpool'}, new ImageData(8, 8)));
+    await new Promise((r) => setTimeout(r, 200));  // the storage event
+    const records = await b.evaluate(async () => {
+      const all = await ondamere.presets();
+      const hex = (name) => Array.from(all.find((e) => e.name === name).record).join();
+      return [hex('Last Used'), hex('Whirlpool')];
+    });
+    assert.equal(records[0], records[1]);
+    await a.close();
+    await b.close();
   });
 } finally {
   await browser.close();

@@ -72,6 +72,10 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   job.source = &pixels.picture();
   job.mask = pixels.mask();
   job.askParameters = call.mode == GIMP_RUN_INTERACTIVE;  // from the menu: the dialog first
+  // The dialog stays above the image window it was chosen from (its X11 window); a script's run
+  // may come from no window.
+  if (const gint32 display = gimp_default_display(); job.askParameters && gimp_display_is_valid(display))
+    job.parentWindow = gimp_display_get_window_handle(display);
   job.foreground = contextColour(gimp_context_get_foreground);
   job.background = contextColour(gimp_context_get_background);
   job.progress = [&](std::int32_t done, std::int32_t total) {

@@ -16,7 +16,11 @@ class EditText {
 
   bool allSelected() const { return allSelected_; }
   void selectAll(const std::string& text) { allSelected_ = !text.empty(); }
-  void deselect() { allSelected_ = false; }
+  // On a new text and on a change of focus: a focused field's text is selected, another's not.
+  void followFocus(bool focused, const std::string& text) {
+    if (focused) selectAll(text);
+    else allSelected_ = false;
+  }
 
   // A key message for the field; true when it changed the text (`consumed` tells whether the key
   // was the field's at all: Enter, Escape, Tab and F1 are left to the dialog).

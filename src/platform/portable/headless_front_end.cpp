@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/clock.h"
+#include "platform/colour_chooser_backend.h"
 #include "platform/portable/bitmap_file.h"
 #include "platform/virtual_clock.h"
 #include "platform/portable/window_types.h"
@@ -25,17 +26,21 @@ void HeadlessFrontEnd::activate() {
     note(messageBoxNote(request, answer));
     return answer;
   });
+  // A `colour` step answers; without one the chooser shows in the window, for the script to click.
   setColourChooserHandler([this](const ColourChooserRequest& request) -> std::optional<ColourComponents> {
-    const std::int32_t answer = colourAnswers_.empty() ? -1 : colourAnswers_.front();
-    if (!colourAnswers_.empty()) colourAnswers_.pop_front();
+    std::optional<ColourComponents> chosen;
     const auto& i = request.initial;
     std::string line = "colour-chooser " + std::to_string(i[0]) + " " + std::to_string(i[1]) + " " + std::to_string(i[2]);
-    if (answer < 0) {
-      note(line + " -> cancel");
-      return std::nullopt;
+    if (colourAnswers_.empty()) {
+      chosen = showSystemColourChooser(request);
+      line += " (shown)";
+    } else {
+      const std::int32_t answer = colourAnswers_.front();
+      colourAnswers_.pop_front();
+      if (answer >= 0) chosen = ColourComponents{std::uint8_t(answer), std::uint8_t(answer >> 8), std::uint8_t(answer >> 16)};
     }
-    const ColourComponents chosen{std::uint8_t(answer), std::uint8_t(answer >> 8), std::uint8_t(answer >> 16)};
-    note(line + " -> " + std::to_string(chosen[0]) + " " + std::to_string(chosen[1]) + " " + std::to_string(chosen[2]));
+    const auto& c = chosen.value_or(ColourComponents{});
+    note(line + " -> " + (chosen ? std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) : "cancel"));
     return chosen;
   });
   setShellOpenHandler([this](std::string_view target) {

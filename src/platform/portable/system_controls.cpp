@@ -1,5 +1,5 @@
-// The system controls of the portable backend: combo boxes (drop-down list, editable drop-down)
-// and push buttons, drawn in a plain light style over the root view.
+// The system controls of the portable backend: combo boxes (drop-down list, editable drop-down),
+// push buttons and labels, drawn in a plain light style over the root view (edit fields: edit_field.cpp).
 // Implements: comboReset, comboAdd, comboCount, comboSelect, comboSelection, comboText,
 // clickButton, makeSystemControl.
 #include <strings.h>
@@ -79,11 +79,10 @@ class ComboBox : public SystemControl {
       case kSetText:
       case kSetFocus:
         // The text shown anew is selected while the box has the focus, so typing replaces it.
-        if (focusWindow() == self) edit_.selectAll(self->text);
-        else edit_.deselect();
+        edit_.followFocus(focusWindow() == self, self->text);
         return 0;
       case kKillFocus:
-        edit_.deselect();
+        edit_.followFocus(false, self->text);
         close();
         return 0;
       case msg::leftButtonDown:
@@ -125,8 +124,7 @@ class ComboBox : public SystemControl {
   void draw(Window* self, Image& view, Point origin) override {
     const Rect box = clientRect(self).offset(origin.x, origin.y);
     const bool focused = focusWindow() == self;
-    fillRect(view, box, kWhite);
-    strokeRect(view, box, focused ? rgb(0, 84, 153) : kFrame);
+    drawEntryBox(view, box, focused);
     const Rect textBox{box.left + 2, box.top + 2, box.right - kArrowWidth, box.bottom - 2};
     Color ink = kInk;
     if (focused && !editable_ && !open_) {
@@ -282,7 +280,13 @@ std::unique_ptr<SystemControl> makeSystemControl(const DialogItem& item) {
     return std::make_unique<ComboBox>((item.style & 3) != style::comboDropDownList);
   if (::strcasecmp(item.className.c_str(), "BUTTON") == 0) return std::make_unique<PushButton>();
   if (::strcasecmp(item.className.c_str(), "STATIC") == 0) return std::make_unique<StaticText>();
+  if (::strcasecmp(item.className.c_str(), "EDIT") == 0) return makeEditField();
   return nullptr;
+}
+
+void drawEntryBox(Image& view, const Rect& box, bool focused) {
+  fillRect(view, box, kWhite);
+  strokeRect(view, box, focused ? rgb(0, 84, 153) : kFrame);
 }
 
 void fillRect(Image& view, const Rect& box, Color color) {

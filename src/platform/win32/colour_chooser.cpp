@@ -7,6 +7,8 @@
 
 namespace ondamere::platform {
 
+bool systemColourChooserStandsAlone() { return true; }
+
 std::optional<ColourComponents> showSystemColourChooser(const ColourChooserRequest& request) {
   static COLORREF custom[16] = {};
   CHOOSECOLORA chooser{};

@@ -7,8 +7,10 @@
 // The value keeps the choice: red, green and blue in bits 0 to 23, the mode in bits 24 and 25.
 // A stored foreground or background choice shows the host's current colour when it is set again.
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "engine/filter_run.h"
 #include "platform/geometry.h"
 #include "ui/control.h"
 #include "ui/popup_panel.h"
@@ -51,6 +53,7 @@ class ColourSelector : public Control, private PopupContents {
   std::int32_t channelCount() const;
   SwatchColour hostColour(bool foreground) const;
   void choose();
+  std::optional<Rgb> pickColour();
   void paintPanel(platform::Canvas* dc) override;
   std::int32_t resultOfRelease(platform::LParam lParam) override;
 };

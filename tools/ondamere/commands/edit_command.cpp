@@ -37,6 +37,8 @@ constexpr const char* kHelpStart =
     "Time is virtual, so a script gives the same pictures everywhere; with --clock real the steps\n"
     "play in real time, also while the preview renders, as a person's input arrives. A script that\n"
     "ends while the dialog is open cancels it. The preview renders on the --threads as well.\n"
+    "The colour swatch's \"Picker\" opens the dialog's own colour chooser; `colour R G B` (or\n"
+    "`colour cancel`) answers the next one in advance, else the script clicks and types in it.\n"
     "\n"
     "Options:\n";
 

@@ -17,8 +17,9 @@ constexpr const char* kFilter =
 constexpr const char* kDialog =
     "  DISPLAY, WAYLAND_DISPLAY  the display the dialog's window opens on (Linux)\n"
     "  ONDAMERE_SCALE         as --scale\n"
-    "  ONDAMERE_SCRIPT, ONDAMERE_SHOT_DIR, ONDAMERE_TRANSCRIPT, ONDAMERE_SCREEN\n"
-    "                         as --script, --shots, --transcript and --screen (the options set them)\n"
+    "  ONDAMERE_SCRIPT, ONDAMERE_SHOT_DIR, ONDAMERE_TRANSCRIPT, ONDAMERE_SCREEN, ONDAMERE_CLOCK\n"
+    "                         as --script, --shots, --transcript, --screen and --clock (the options\n"
+    "                         set them)\n"
     "  ONDAMERE_FONT_FILE     a font file for the dialog's text (Linux; default DejaVu Sans Condensed)\n";
 
 }  // namespace

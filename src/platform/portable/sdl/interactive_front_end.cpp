@@ -63,6 +63,7 @@ std::string latin1(const char* utf8) {
 std::unique_ptr<InteractiveFrontEnd> InteractiveFrontEnd::open() {
   (void)registered;
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // a scaled window keeps its pixels square
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that brings the window to the front acts too
   static bool started = false;
   initWithSignalRelay([] { return started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
   if (!started) {
@@ -206,9 +207,13 @@ void InteractiveFrontEnd::present(bool force) {
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   if (shownRoot_ != root && root->painted) {
+    // The window maps showing its picture: the server paints the background before we can draw.
     shownRoot_ = root;
+    const bool background = x11::setBackground(window_, argb.data(), view.width, view.height, std::max(scale_, 1));
     SDL_ShowWindow(window_);
     keepOnScreen();
+    SDL_RenderPresent(renderer_);
+    if (background) x11::clearBackground(window_);
   }
   updateCursor();
 }

@@ -6,8 +6,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+#include <X11/Xutil.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace ondamere::platform::x11 {
 namespace {
@@ -77,6 +79,41 @@ bool makeTransientFor(SDL_Window* window, std::intptr_t parent) {
                   reinterpret_cast<const unsigned char*>(&dialog), 1);
   XFlush(n.display);
   return true;
+}
+
+bool setBackground(SDL_Window* window, const std::uint32_t* argb, int width, int height, int scale) {
+  const Native n = nativeOf(window);
+  XWindowAttributes a;
+  if (!n.display || width <= 0 || height <= 0 || scale <= 0 || !XGetWindowAttributes(n.display, n.window, &a)) return false;
+  const Visual* v = a.visual;
+  if (a.depth < 24 || v->red_mask != 0xFF0000 || v->green_mask != 0xFF00 || v->blue_mask != 0xFF) return false;
+  const int w = width * scale, h = height * scale;
+  XImage* image = XCreateImage(n.display, a.visual, unsigned(a.depth), ZPixmap, 0, nullptr, unsigned(w), unsigned(h), 32, 0);
+  if (!image || image->bits_per_pixel != 32) {
+    if (image) XDestroyImage(image);
+    return false;
+  }
+  std::vector<char> bytes(std::size_t(image->bytes_per_line) * h);
+  image->data = bytes.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) XPutPixel(image, x, y, argb[std::size_t(y / scale) * width + x / scale] & 0xFFFFFF);
+  const Pixmap pixmap = XCreatePixmap(n.display, n.window, unsigned(w), unsigned(h), unsigned(a.depth));
+  GC gc = XCreateGC(n.display, pixmap, 0, nullptr);
+  XPutImage(n.display, pixmap, gc, image, 0, 0, 0, 0, unsigned(w), unsigned(h));
+  XFreeGC(n.display, gc);
+  image->data = nullptr;  // the vector owns the bytes
+  XDestroyImage(image);
+  XSetWindowBackgroundPixmap(n.display, n.window, pixmap);
+  XFreePixmap(n.display, pixmap);  // the window keeps it as long as it needs it
+  XFlush(n.display);
+  return true;
+}
+
+void clearBackground(SDL_Window* window) {
+  const Native n = nativeOf(window);
+  if (!n.display) return;
+  XSetWindowBackgroundPixmap(n.display, n.window, None);
+  XFlush(n.display);
 }
 
 }  // namespace ondamere::platform::x11

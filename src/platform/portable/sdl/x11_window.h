@@ -17,4 +17,11 @@ double density(SDL_Window* window);
 // parent. False, changing nothing, when not on X11 or when `parent` is no window of the display.
 bool makeTransientFor(SDL_Window* window, std::intptr_t parent);
 
+// Gives the unmapped `window` a picture as its background (ARGB pixels, each shown as scale x
+// scale), which the X server shows the moment the window maps, before the program draws into
+// it; clearBackground lets it go once the window shows its own pixels. False when not on X11
+// or when the screen's pixels are not 32-bit true colour.
+bool setBackground(SDL_Window* window, const std::uint32_t* argb, int width, int height, int scale);
+void clearBackground(SDL_Window* window);
+
 }  // namespace ondamere::platform::x11

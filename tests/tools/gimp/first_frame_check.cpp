@@ -1,0 +1,116 @@
+// Watches a real X display for a window whose title contains NAME, grabs its pixels the moment it
+// becomes viewable and again once it has settled, and fails when the first picture is not the
+// settled one (a blank frame shown before the first paint). Prints the window's id (decimal).
+// Usage: first_frame_check NAME OUT_DIR [SECONDS]   (writes OUT_DIR/first.png and settled.png)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/portable/bitmap_file.h"
+
+namespace {
+
+using ondamere::platform::Image;
+
+std::string titleOf(Display* display, Window w) {
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, w, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+      data) {
+    title.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  if (title.empty()) {
+    char* name = nullptr;
+    if (XFetchName(display, w, &name) && name) {
+      title = name;
+      XFree(name);
+    }
+  }
+  return title;
+}
+
+Window find(Display* display, Window under, const std::string& name) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, under, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    if (titleOf(display, children[i]).find(name) != std::string::npos) found = children[i];
+    else found = find(display, children[i], name);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool grab(Display* display, Window w, Image& out) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(display, w, &a) || a.map_state != IsViewable) return false;
+  XImage* x = XGetImage(display, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+  if (!x) return false;
+  out = Image(a.width, a.height);
+  for (int y = 0; y < a.height; ++y)
+    for (int i = 0; i < a.width; ++i) {
+      const unsigned long p = XGetPixel(x, i, y);
+      out.at(i, y) = ondamere::platform::rgb(std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p));
+    }
+  XDestroyImage(x);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: first_frame_check NAME OUT_DIR [SECONDS]\n");
+    return 2;
+  }
+  const std::string name = argv[1], dir = argv[2];
+  const double seconds = argc > 3 ? std::atof(argv[3]) : 60;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "first_frame_check: no display\n");
+    return 2;
+  }
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // windows come and go while the tree is walked
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  Window w = 0;
+  Image first;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (!w) w = find(display, DefaultRootWindow(display), name);
+    if (w && grab(display, w, first)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (first.width == 0) {
+    std::fprintf(stderr, "first_frame_check: no window named \"%s\" showed\n", name.c_str());
+    return 1;
+  }
+  std::printf("%lu\n", static_cast<unsigned long>(w));
+  std::fflush(stdout);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  Image settled;
+  if (!grab(display, w, settled) || settled.width != first.width || settled.height != first.height) {
+    std::fprintf(stderr, "first_frame_check: the window changed or went\n");
+    return 1;
+  }
+  ondamere::platform::writePng(dir + "/first.png", first);
+  ondamere::platform::writePng(dir + "/settled.png", settled);
+  // The progress bar (the top rows) may still be drawn in the first picture; the rest is final.
+  long differing = 0, compared = 0;
+  for (int y = 16; y < first.height; ++y)
+    for (int x = 0; x < first.width; ++x, ++compared) differing += first.at(x, y) != settled.at(x, y);
+  std::fprintf(stderr, "first_frame_check: %ld of %ld pixels differ from the settled picture\n", differing, compared);
+  XCloseDisplay(display);
+  return differing * 100 <= compared ? 0 : 1;
+}

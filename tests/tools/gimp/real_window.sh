@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# GIMP with a window manager on a virtual X display, as a person meets the plug-in: the sample is
+# opened, Filters > Distorts > Ondamere... is chosen from the image window's menu by keyboard; the
+# dialog must be transient for the image window (a dialog window), stay above it after a click on
+# the image window, show no blank first frame, and apply with OK.
+# Usage (on a display, with openbox, xdotool and xprop): real_window.sh BUILD_DIR FIRST_FRAME_CHECK SAMPLE
+set -euo pipefail
+build=$(realpath "$1") probe=$2 sample=$(realpath "$3")
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for picture in first settled; do  # kept in the working folder to look at
+    [ -f "$work/$picture.png" ] && cp "$work/$picture.png" "real-window-$picture.png"
+  done
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  sleep 1
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL $*" >&2
+  import -window root "real-window-end.png" 2>/dev/null || true
+  [ -f "$work/gimp.log" ] && tail -20 "$work/gimp.log" >&2
+  exit 1
+}
+wait_for() {  # seconds command...: polls every 0.1 s until the command succeeds
+  local tries=$(($1 * 10))
+  shift
+  for _ in $(seq "$tries"); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+export GIMP2_DIRECTORY=$work/gimp ONDAMERE_SETTINGS=$work/settings
+mkdir -p "$GIMP2_DIRECTORY"
+"${CMAKE:-cmake}" --install "$build" --component gimp --prefix "$GIMP2_DIRECTORY" >/dev/null
+
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
+gimp-2.10 --no-splash --no-fonts --new-instance "$sample" >"$work/gimp.log" 2>&1 &
+pids+=($!)
+titled() { xdotool search --name "$1" | head -1 | grep .; }  # the first window whose title matches
+wait_for 120 titled '^\[dragonfly\].*GIMP$' || fail "GIMP showed no image window"
+image=$(titled '^\[dragonfly\].*GIMP$')
+sleep 1  # GIMP finishes setting up its docks
+
+"$probe" "Veltmoor Plugins : Ondamere" "$work" 100 >"$work/dialog.id" 2>"$work/probe.log" &
+probe_pid=$!
+pids+=($probe_pid)
+# Filters (Alt+R), Distorts (D), into it, then the second item under O: Polar Coordinates, Ondamere.
+# A busy machine may lose a key to a menu not yet open: then the menus are closed and it is tried again.
+for attempt in 1 2 3; do
+  xdotool windowactivate --sync "$image"
+  sleep 0.5
+  for key in alt+r d Right o o Return; do
+    xdotool key "$key"
+    sleep 0.5
+  done
+  wait_for 20 test -s "$work/dialog.id" && break
+  echo "attempt $attempt: no dialog yet" >&2
+  xdotool key Escape Escape Escape
+done
+wait "$probe_pid" || fail "first frame: $(cat "$work/probe.log")"
+dialog=$(cat "$work/dialog.id")
+echo "dialog window $dialog, image window $image; $(cat "$work/probe.log")"
+
+hex() { printf '0x%x' "$1"; }
+xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "window id # $(hex "$image")\$" ||
+  fail "not transient for the image window: $(xprop -id "$dialog" WM_TRANSIENT_FOR)"
+xprop -id "$dialog" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_DIALOG" ||
+  fail "not a dialog window: $(xprop -id "$dialog" _NET_WM_WINDOW_TYPE)"
+
+# Where a window's client area lies on the screen: X, Y and WIDTH.
+geometry() {
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "X=" $4} /Absolute upper-left Y/ {print "Y=" $4} /Width:/ {print "WIDTH=" $2}')"
+}
+# A click on the image window's title bar raises it; the dialog stays above it.
+geometry "$image"
+xdotool mousemove $((X + WIDTH - 200)) $((Y - 10)) click 1
+sleep 0.5
+above() {  # the stacking list runs from the bottom up
+  local list
+  list=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/,//g')
+  local seen_image=0
+  for w in $list; do
+    [ $((w)) -eq "$image" ] && seen_image=1
+    [ $((w)) -eq "$dialog" ] && return $((1 - seen_image))
+  done
+  return 1
+}
+above || fail "the dialog fell behind the image window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+
+# OK (the green button at client (626, 518)) applies, clicked while the image window has the focus:
+# GIMP marks the image changed and "Last Used" is kept.
+geometry "$dialog"
+xdotool mousemove $((X + 626)) $((Y + 518)) click 1
+wait_for 30 titled '^\*\[dragonfly\].*GIMP$' || fail "OK did not change the image"
+[ -s "$ONDAMERE_SETTINGS" ] || fail "OK did not keep \"Last Used\""
+echo "transient, above its image window after a click, first frame whole, OK applied"
