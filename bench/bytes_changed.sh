@@ -46,7 +46,7 @@ random_setting() {
     s = s "wave1Shape=" int(rand() * 4) ",wave2Shape=" int(rand() * 4) ","
     s = s "wave1Visibility=" int(rand() * 4) ",wave2Visibility=" int(rand() * 4) ","
     s = s "lighting=" (int(rand() * 51) + 128 * int(rand() * 51)) ","
-    s = s "brightness=" (int(rand() * 41) * 512 + int(rand() * 201)) ","
+    s = s "brightness=" (int(rand() * 41) * 512 + int(rand() * 101)) ","
     s = s "transparencyMask=" int(rand() * 2) ",showEdges=" int(rand() * 2)
     print s }'
 }

@@ -5,18 +5,12 @@
 
 #include "model/math/functions.h"
 #include "model/row_heights.h"
+#include "model/slope_shade.h"
 #include <cstring>
 #include <new>
 
 namespace ondamere::model {
 namespace {
-
-// Converts toward zero after limiting, so no value can make the conversion undefined.
-int truncateLimited(double x, double lo, double hi) {
-  if (!(x >= lo)) return x != x ? 0 : static_cast<int>(lo);  // below range, or NaN
-  if (!(x <= hi)) return static_cast<int>(hi);
-  return static_cast<int>(x);
-}
 
 int limitByte(int x) { return x < 0 ? 0 : (x > 255 ? 255 : x); }
 
@@ -47,15 +41,9 @@ void seedColumn(const WaveField& w, RowState& rs, const PassFrame& f) {
 
 }  // namespace
 
-// For x < 0 the formula 1 / (x*x - x + 1) - 1 equals -(1 - 1 / (t*t + t + 1)) with t = -x, bit for
-// bit (squaring and rounding are symmetric), so one division serves both signs; the sign is copied
-// without a branch, and adding 0.0 turns the -0 of x = -0 back into the +0 the formula gives.
-double softSign(double x) {
-  const double t = std::fabs(x);
-  return std::copysign(1 - 1 / (t * t + t + 1), x) + 0.0;
-}
+double softSign(double x) { return softSignOf(x); }
 
-double softRamp(double x) { return 1 - 1 / (x + (1.3 * x) * (1.3 * x) + 1); }
+double softRamp(double x) { return softRampOf(x); }
 
 bool RowState::allocate(std::int32_t width) {
   release();
@@ -168,38 +156,13 @@ inline void startRow(const WaveField& w, RowState& rs, const PassFrame& f) {
 [[gnu::always_inline]] inline PixelShade shadeSlopes(const ShadingScalars& sc, RowState& rs, const PassFrame& f, int col,
                               const PixelHeight& h) {
   const double dx = h.hH - rs.prevColHeight;
-  const double sx = softSign(dx * 0.6);
   const double dy = h.hV - rs.prevRowHeight[col];
-  const double sy = softSign(dy * 0.6);
-  const double cx = softSign((dx - rs.prevColDiff) * h.scaleH * 10 * 0.6);
-  const double cy = softSign((dy - rs.prevRowDiff[col]) * h.scaleV * 10 * 0.6);
-
+  const PixelShade shade = shadeFromSlopes(sc, f.row, col, dx, rs.prevColDiff, dy, rs.prevRowDiff[col], h);
   rs.prevRowDiff[col] = dy;
   rs.prevColDiff = dx;
   rs.prevRowHeight[col] = h.hV;
   rs.prevColHeight = h.hH;
-
-  const double e = h.envelope;
-  const double c = std::max(e - 0.02, 0.0);
-  const double vis = softRamp(c * c * 100);
-
-  const double lg = sc.shadeContrast * sx + sc.lightX;
-  const double lf = sc.shadeContrast * sy + sc.lightY;
-  const double lh = sc.lightSin * lf + sc.lightCos * lg;
-  const double q = (lf * lf + lg * lg) * (1 - sc.lightLength) + sc.lightLength * lh * lh;
-  const double shade = softRamp(q);
-
-  const double j = -((cy + cx) * e * 63);
-  const double creaseRamp = softRamp(2 * j * j) * sc.curvatureGain;  // always formed: a select, not a branch
-  const double crease = j > 0 ? 0.0 : creaseRamp;
-
-  const int tone = truncateLimited(((sc.brightKeep * vis + sc.brightLevel) - shade - crease) * 255, 0, 255);
-
-  // Displacement in 1/64 pixel; the limit only guards the conversion (|s| < 1 keeps real values far inside).
-  constexpr double kShiftLimit = 1 << 28;
-  const int fy = 64 * f.row + truncateLimited(4096 * sc.refractionPx * sy, -kShiftLimit, kShiftLimit);
-  const int fx = 64 * col + truncateLimited(4096 * sc.refractionPx * sx, -kShiftLimit, kShiftLimit);
-  return {tone, fy, fx, vis};
+  return shade;
 }
 
 // The output of a shaded pixel (mask byte m, not 0) at column col: its four source taps through
@@ -281,7 +244,7 @@ inline void startRow(const WaveField& w, RowState& rs, const PassFrame& f) {
     int a = (as * cov + (255 - cov) * outside.alpha) / 255;
     if (masked) a = (a * m + (255 - m) * oA) / 255;
     if (sc.alphaByWaves) {
-      const int t = truncateLimited(s.vis * 255, 0, 255);
+      const int t = truncateLimitedOf(s.vis * 255, 0, 255);
       a = (t * a + (255 - t) * outside.alpha) / 255;
     }
     f.dst[pos + 3] = static_cast<std::uint8_t>(limitByte(a));
@@ -322,17 +285,30 @@ void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, Pass
     u = u + f.stepU;
   }
   rowHeights(setup.waves, f.v, us + colBegin, colEnd - colBegin, heights + colBegin);
-  for (std::int32_t col = colBegin; col < colEnd; ++col) {
-    f.col = col;
-    const int m = maskAt(f, col);
-    if (f.row == 0) seedColumn(setup.waves, rs, f);
-    if (m == 0) {
+  if (!f.mask) {
+    // Every pixel shaded: the slopes over arrays, after the seeds and the row start they read.
+    if (f.row == 0)
+      for (std::int32_t col = colBegin; col < colEnd; ++col) {
+        f.col = col;
+        f.u = us[col];
+        seedColumn(setup.waves, rs, f);
+      }
+    if (colBegin == 0) startRow(setup.waves, rs, f);
+    rowSlopes(setup.scalars, rs, f.row, heights, colBegin, colEnd, shades);
+    f.u = us[colEnd - 1] + f.stepU;
+  } else {
+    for (std::int32_t col = colBegin; col < colEnd; ++col) {
+      f.col = col;
+      const int m = maskAt(f, col);
+      if (f.row == 0) seedColumn(setup.waves, rs, f);
+      if (m == 0) {
+        f.u = f.u + f.stepU;
+        continue;
+      }
+      if (col == 0) startRow(setup.waves, rs, f);
+      shades[col] = shadeSlopes(setup.scalars, rs, f, col, heights[col]);
       f.u = f.u + f.stepU;
-      continue;
     }
-    if (col == 0) startRow(setup.waves, rs, f);
-    shades[col] = shadeSlopes(setup.scalars, rs, f, col, heights[col]);
-    f.u = f.u + f.stepU;
   }
   for (std::int32_t col = colBegin; col < colEnd; ++col) {
     const int m = maskAt(f, col);

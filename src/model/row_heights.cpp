@@ -1,19 +1,30 @@
 #include "model/row_heights.h"
 
 #include "model/row_heights_body.h"
+#include "model/row_slopes_body.h"
 
 namespace ondamere::model {
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef ONDAMERE_X86_BATCHES
 void rowHeightsAvx2(const WaveField& field, double v, const double* u, std::int32_t n, PixelHeight* out);
+void rowSlopesAvx2(const ShadingScalars& scalars, RowState& rows, std::int32_t row, const PixelHeight* h,
+                   std::int32_t begin, std::int32_t end, PixelShade* out);
 #endif
 
 // The AVX2 build of the same loops when the math functions run on AVX2 too.
 void rowHeights(const WaveField& field, double v, const double* u, std::int32_t n, PixelHeight* out) {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef ONDAMERE_X86_BATCHES
   if (math::batchLevel() == math::Level::avx2) return rowHeightsAvx2(field, v, u, n, out);
 #endif
   rowHeightsBody(field, v, u, n, out);
+}
+
+void rowSlopes(const ShadingScalars& scalars, RowState& rows, std::int32_t row, const PixelHeight* h,
+               std::int32_t begin, std::int32_t end, PixelShade* out) {
+#ifdef ONDAMERE_X86_BATCHES
+  if (math::batchLevel() == math::Level::avx2) return rowSlopesAvx2(scalars, rows, row, h, begin, end, out);
+#endif
+  rowSlopesBody(scalars, rows, row, h, begin, end, out);
 }
 
 }  // namespace ondamere::model

@@ -1,10 +1,16 @@
-// rowHeights compiled for AVX2 (-mavx2 alone: no FMA); called only once the CPU has it.
+// rowHeights and rowSlopes compiled for AVX2 (-mavx2 alone: no FMA); called only once the CPU has it.
 #include "model/row_heights_body.h"
+#include "model/row_slopes_body.h"
 
 namespace ondamere::model {
 
 void rowHeightsAvx2(const WaveField& field, double v, const double* u, std::int32_t n, PixelHeight* out) {
   rowHeightsBody(field, v, u, n, out);
+}
+
+void rowSlopesAvx2(const ShadingScalars& scalars, RowState& rows, std::int32_t row, const PixelHeight* h,
+                   std::int32_t begin, std::int32_t end, PixelShade* out) {
+  rowSlopesBody(scalars, rows, row, h, begin, end, out);
 }
 
 }  // namespace ondamere::model

@@ -15,12 +15,6 @@ namespace {
 
 using RecordBuffer = std::array<std::uint8_t, kRecordSize>;
 
-bool caseBlindEqual(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 }  // namespace
 
 PresetBoxListing presetBoxEntries(std::string_view registryKey, std::int32_t recordSize, std::uint8_t versionByte) {
@@ -138,7 +132,7 @@ int PresetLibrary::selectPreset(int index) {
 int findBoxEntry(const std::vector<std::string>& entries, std::string_view text) {
   for (std::size_t i = 1; i <= entries.size(); ++i) {
     const std::size_t at = i % entries.size();  // the second entry to the end, then the first
-    if (caseBlindEqual(entries[at], text)) return static_cast<int>(at);
+    if (sameValueName(entries[at], text)) return static_cast<int>(at);
   }
   return -1;
 }

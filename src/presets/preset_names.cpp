@@ -1,5 +1,6 @@
 #include "presets/preset_names.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace ondamere {
@@ -47,5 +48,11 @@ void cleanPresetName(std::string& text) {
 }
 
 void prefixChar(std::string& text, char c) { text.insert(text.begin(), c); }
+
+bool sameValueName(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
 
 }  // namespace ondamere

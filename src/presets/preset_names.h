@@ -23,5 +23,7 @@ void resourceName(std::string& text);
 // Drops one leading prefix character ('#', '>' or '?'), then every trailing space.
 void cleanPresetName(std::string& text);
 void prefixChar(std::string& text, char c);
+// Value names compare as the registry compares them: without regard to (ASCII) case.
+bool sameValueName(std::string_view a, std::string_view b);
 
 }  // namespace ondamere

@@ -1,24 +1,17 @@
 #include "presets/registry_access.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <vector>
 
 #include "platform/run_settings.h"
 #include "platform/settings_store.h"
+#include "presets/preset_names.h"
 
 namespace ondamere {
 namespace {
 
-bool isLastUsed(std::string_view name) {
-  return std::equal(name.begin(), name.end(), kLastUsed.begin(), kLastUsed.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
 // A host's run keeps its own "Last Used" (platform/run_settings.h).
-bool runHolds(std::string_view name) { return platform::runSettingsActive() && isLastUsed(name); }
+bool runHolds(std::string_view name) { return platform::runSettingsActive() && sameValueName(name, kLastUsed); }
 
 bool storeHoldsLastUsed(std::string_view key) {
   std::array<std::uint8_t, 1> probe{};

@@ -1,20 +1,13 @@
 #include "presets/user_preset_rules.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "platform/settings_store.h"
+#include "presets/preset_names.h"
 #include "presets/registry_access.h"
 
 namespace ondamere {
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
 
 // The length of the UTF-8 sequence at `at`, or 0 when it is not one (overlong forms, surrogates
 // and values past U+10FFFF included).
@@ -52,9 +45,9 @@ bool userPresetFits(std::string_view key, std::string_view name) {
     std::array<std::uint8_t, kRecordSize> data{};
     std::string stored;
     const int result = registryAccess(key, stored, data, i + 1);
-    if (result == 0 && sameText(stored, name)) return true;
+    if (result == 0 && sameValueName(stored, name)) return true;
     if (result != 0 && result != platform::kSettingsMoreData) break;  // one too long to read still counts
-    if (result != 0 || !sameText(stored, kLastUsed)) ++presets;
+    if (result != 0 || !sameValueName(stored, kLastUsed)) ++presets;
   }
   return presets < kMaxUserPresets;
 }

@@ -9,14 +9,14 @@ std::int32_t* ControlFieldsOf::slot(ParamIndex parameter, ControlField which) {
   Control* control = lookup_ ? lookup_(parameter) : nullptr;
   if (auto* slider = dynamic_cast<Slider*>(control)) {
     switch (which) {
-      case ControlField::x: return &slider->x;
-      case ControlField::y: return &slider->y;
-      case ControlField::x2: return &slider->x2;
+      case ControlField::x: return &slider->movableKnobs().x;
+      case ControlField::y: return &slider->movableKnobs().y;
+      case ControlField::x2: return &slider->movableKnobs().x2;
       case ControlField::value: return nullptr;
     }
   }
   if (auto* selector = dynamic_cast<StripSelector*>(control))
-    return which == ControlField::value ? &selector->value : nullptr;
+    return which == ControlField::value ? &selector->movableValue() : nullptr;
   return nullptr;
 }
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "host/preview_scale.h"
-#include "host/start_request.h"
+#include "entry/preview_scale.h"
+#include "entry/start_request.h"
 
 namespace ondamere::host {
 namespace {

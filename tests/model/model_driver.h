@@ -1,6 +1,7 @@
 #pragma once
 // Drives the model over an image the way the render engine's final pass does: one sweep of
 // beginRow, one shading sweep, with v and u as running sums of the steps.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -78,6 +79,22 @@ inline bool renderDirect(RippleModel& model, PassFrame& f) {
   }
   releaseRowCaches(model);
   return true;
+}
+
+// Shades with shadeRow in pieces of the given width instead of pixel by pixel.
+inline TestImage renderByRows(RippleModel& model, const ParameterSet& p, const TestImage& src,
+                              const std::vector<std::uint8_t>* mask, int piece) {
+  TestImage dst = src;
+  PassFrame f = frameFor(p, src, dst, mask ? mask->data() : nullptr, src.width);
+  if (prepareModel(model, f) != 0) return dst;
+  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) beginRow(model, f);
+  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
+    f.col = 0;
+    f.u = 0.0;
+    while (f.col < f.width) shadeRow(model.setup, model.tones, model.rows, f, std::min(f.width, f.col + piece));
+  }
+  releaseRowCaches(model);
+  return dst;
 }
 
 // A lively setting: both waves visible, light off-centre, some refraction.

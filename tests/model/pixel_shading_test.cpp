@@ -186,22 +186,6 @@ TEST(PixelShading, PreparationReplacesStepsAndNegativeRowDoesNothing) {
 namespace ondamere::model {
 namespace {
 
-// Shades with shadeRow in pieces of the given width instead of pixel by pixel.
-TestImage renderByRows(RippleModel& model, const ParameterSet& p, const TestImage& src,
-                       const std::vector<std::uint8_t>* mask, int piece) {
-  TestImage dst = src;
-  PassFrame f = frameFor(p, src, dst, mask ? mask->data() : nullptr, src.width);
-  EXPECT_EQ(prepareModel(model, f), 0);
-  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) beginRow(model, f);
-  for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
-    f.col = 0;
-    f.u = 0.0;
-    while (f.col < f.width) shadeRow(model.setup, model.tones, model.rows, f, std::min(f.width, f.col + piece));
-  }
-  releaseRowCaches(model);
-  return dst;
-}
-
 TEST(PixelShading, RowShadingGivesThePixelBytes) {
   auto model = std::make_unique<RippleModel>();
   for (int channels : {3, 4}) {

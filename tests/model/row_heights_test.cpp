@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <memory>
 #include <cstdint>
 #include <random>
 #include <vector>
 
 #include "model/math/functions.h"
+#include "model/model_driver.h"
 #include "model/row_heights.h"
 
 namespace ondamere::model {
@@ -51,6 +53,31 @@ TEST(RowHeights, EveryElementIsTheSinglePixelEvaluation) {
               << "setting " << setting << " level " << static_cast<int>(level) << " v " << v << " column " << i;
         }
       }
+    }
+  }
+  math::forceBatchLevel(start);
+}
+
+// Whole pictures: shadeRow in pieces (elevations and slopes in batches) against the per-pixel
+// shading, over random settings, three and four channels, at every vector unit.
+TEST(RowHeights, RowShadingIsThePixelShadingForRandomSettings) {
+  std::mt19937 rng(5);
+  auto model = std::make_unique<RippleModel>();
+  const math::Level start = math::batchLevel();
+  for (int setting = 0; setting < 24; ++setting) {
+    ParameterSet p{};
+    for (int i = 0; i < kParamCount; ++i) p[i] = std::uniform_int_distribution<std::int32_t>(0, maxStoredValue(i))(rng);
+    p[wave1Shape] = setting % 4;
+    p[wave2Shape] = (setting / 4) % 4;
+    const testing::TestImage src = testing::syntheticImage(67, 41, setting % 2 ? 4 : 3);
+    testing::TestImage expected = src;
+    PassFrame f = testing::frameFor(p, src, expected);
+    ASSERT_TRUE(testing::renderDirect(*model, f));
+    for (math::Level level : {math::Level::scalar, math::Level::sse2, math::Level::avx2}) {
+      if (!math::forceBatchLevel(level)) continue;
+      for (int piece : {1, 9, 67})
+        ASSERT_EQ(testing::renderByRows(*model, p, src, nullptr, piece).pixels, expected.pixels)
+            << "setting " << setting << " level " << static_cast<int>(level) << " piece " << piece;
     }
   }
   math::forceBatchLevel(start);

@@ -50,6 +50,12 @@ same_bytes() {
 }
 check "/usr/bin/ondamere --version prints $version" grep -qx "ondamere $version" <(/usr/bin/ondamere --version)
 check "/usr/bin/ondamere apply --preset Pond gives the build tree's bytes" same_bytes
+# The video module, found in the installation's library folder.
+installed_video() {
+  /usr/bin/ondamere animate --preset Pond --frames 2 "$sample" "$work/installed.mp4" &&
+    [ "$(ffprobe -v error -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$work/installed.mp4")" = 2 ]
+}
+check "/usr/bin/ondamere animate writes an MP4 through the installed video module" installed_video
 check "man -w ondamere finds /usr/share/man/man1/ondamere.1.gz" grep -qx /usr/share/man/man1/ondamere.1.gz <(man -w ondamere)
 
 # The completion as bash loads it on demand from its folder, through `complete -p`.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -204,6 +205,38 @@ TEST_F(SettingsStore, GarbledBytesAreCaughtByTheChecksums) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(listing(), std::vector<std::string>{"one=1"});
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("checksum"), std::string::npos);
+}
+
+// What is not a regular file is refused at once (a FIFO would block every open), and a failure
+// says which file and why.
+TEST_F(SettingsStore, AStoreThatIsNoRegularFileOrCannotBeWrittenFailsAtOnceInWords) {
+  ASSERT_EQ(::mkfifo(store.file().c_str(), 0600), 0);
+  EXPECT_EQ(get("Last Used"), "<missing>");
+  EXPECT_EQ(querySetting(kKey, "Last Used", {}), kSettingsAccessDenied);
+  EXPECT_EQ(describeSettingsFailure(kSettingsAccessDenied), store.file().string() + ": not a regular file");
+  EXPECT_EQ(put("Mine", "x"), kSettingsAccessDenied);
+  std::filesystem::remove(store.file());
+
+  const std::filesystem::path plain = store.folder() / "plain";
+  writeBytes(plain, {1});
+  const test::EnvOverride under("ONDAMERE_SETTINGS", (plain / "settings.bin").c_str());
+  EXPECT_EQ(put("Mine", "x"), kSettingsAccessDenied);
+  EXPECT_EQ(describeSettingsFailure(kSettingsAccessDenied), plain.string() + ": Not a directory");
+}
+
+// A writer killed between writing its temporary and renaming it leaves the temporary; the next
+// writer removes those an hour old.
+TEST_F(SettingsStore, TemporariesThatAKilledWriterLeftAreRemovedAfterAnHour) {
+  const std::filesystem::path old = store.file().string() + ".tmp-AAAAAA", fresh = store.file().string() + ".tmp-BBBBBB",
+                              other = store.folder() / "other.bin.tmp-CCCCCC";
+  for (const auto& path : {old, fresh, other}) writeBytes(path, {1, 2, 3});
+  const auto twoHoursAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(2);
+  std::filesystem::last_write_time(old, twoHoursAgo);
+  std::filesystem::last_write_time(other, twoHoursAgo);
+  ASSERT_EQ(put("Mine", "x"), kSettingsOk);
+  EXPECT_FALSE(std::filesystem::exists(old));
+  EXPECT_TRUE(std::filesystem::exists(fresh));
+  EXPECT_TRUE(std::filesystem::exists(other));  // not this store's
 }
 
 TEST(SettingsFormat, RejectsWrongSizesWithoutReadingPastTheEnd) {

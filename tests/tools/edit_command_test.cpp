@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "tools/edit_fixture.h"
+#include "tools/process_control.h"
 #include "ui/golden.h"
 
 namespace ondamere::test {
@@ -132,6 +133,31 @@ TEST_F(Edit, OptionsThatNeedAScriptOrAValidScreenAreRefused) {
   EXPECT_EQ(run({"edit", "--clock", "real", sample(), dir.file("out.png")}), 2);
   EXPECT_EQ(run({"edit", "--script", script(""), "--clock", "fast", sample(), dir.file("out.png")}), 2);
   EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
+}
+
+// Without a display and a script the dialog could never be answered: it waited for ever.
+TEST_F(Edit, WithoutADisplayOrAScriptItEndsAtOnce) {
+  const EnvOverride display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+  EXPECT_EQ(run({"edit", sample(), dir.file("out.png")}), 2);
+  EXPECT_EQ(errors(), "ondamere: edit needs a display for its window: set DISPLAY (or WAYLAND_DISPLAY), or give "
+                      "--script FILE to run the dialog headless\n");
+}
+
+// Ctrl-C while the dialog runs ends the run with 130 (it was 10, as a cancel), writing nothing.
+TEST_F(Edit, CtrlCWhileTheDialogRunsIsAnInterruption) {
+  ASSERT_EQ(run({"apply", "--preset", "Whirlpool", smallPicture(), dir.file("first.png")}), 0);
+  const auto before = lastUsed();
+  std::string steps;  // a few seconds of pictures of the dialog, then OK
+  for (int i = 0; i < 40; ++i) steps += "shot dialog\n";
+  const pid_t child = cli::startCommand({"edit", "--script", script(steps + "key enter\n"), "--shots", dir.file("shots"),
+                                         sample(), dir.file("edit.png")},
+                                        dir.file("err.txt"));
+  cli::pause(300);
+  ::kill(child, SIGINT);
+  EXPECT_EQ(cli::finish(child), 130) << errors();
+  EXPECT_EQ(errors(), "ondamere: interrupted; nothing written\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
+  EXPECT_EQ(lastUsed(), before);
 }
 
 }  // namespace

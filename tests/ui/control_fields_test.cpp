@@ -30,7 +30,7 @@ TEST_F(ControlsTest, RandomDrawsLandInTheControlsFieldsUnlimited) {
   auto* random = new BitmapButton(surface, rectFromSize(641, 432, 0, 0), 211, 211, 196, "Random Settings Generator");
   bound = {{viewAngle, view}, {lighting, pad},       {brightness, bright},
            {wave1Visibility, eye}, {wave1Spirality, spirality}, {refraction, random}};  // a button has no knob
-  eye->value = 2;
+  eye->movableValue() = 2;
 
   EXPECT_FALSE(route(msg::leftButtonDown, 653, 444, platform::mouseKey::left));
   EXPECT_TRUE(route(msg::leftButtonUp, 653, 444));
@@ -48,12 +48,12 @@ TEST_F(ControlsTest, RandomDrawsLandInTheControlsFieldsUnlimited) {
     return r;
   }));
   EXPECT_TRUE(raws.empty());
-  EXPECT_EQ(spirality->value, 10);  // above the selector's maximum 9, written as it is
-  EXPECT_EQ(view->y, 90);
-  EXPECT_EQ(pad->x, 50);
-  EXPECT_EQ(pad->y, 25);
-  EXPECT_EQ(bright->x, 100);
-  EXPECT_EQ(bright->x2, 15);        // 50 is above the cap 25
+  EXPECT_EQ(spirality->value(), 10);  // above the selector's maximum 9, written as it is
+  EXPECT_EQ(view->knobs().y, 90);
+  EXPECT_EQ(pad->knobs().x, 50);
+  EXPECT_EQ(pad->knobs().y, 25);
+  EXPECT_EQ(bright->knobs().x, 100);
+  EXPECT_EQ(bright->knobs().x2, 15);        // 50 is above the cap 25
   EXPECT_EQ(random->x, 641);        // the refraction's draw found no knob
   EXPECT_EQ(fields.field(wave2Visibility, ControlField::value), 0);  // no control: hidden
   paintCycle();                     // a spirality of 10 draws nothing, harmlessly

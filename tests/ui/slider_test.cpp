@@ -50,51 +50,51 @@ TEST_F(SliderTest, ShapesDigitsDefaultsAndNumbers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Slider& s = make(c.rect, c.flags);
-    EXPECT_EQ(s.mode, c.mode);
-    EXPECT_EQ(s.digitsX, c.digitsX);
-    EXPECT_EQ(s.digitsY, c.digitsY);
-    EXPECT_EQ(s.x, c.defaultX);
-    EXPECT_EQ(s.y, c.defaultY);
-    s.x = c.x;
-    s.y = c.y;
+    EXPECT_EQ(s.mode(), c.mode);
+    EXPECT_EQ(s.digitsX(), c.digitsX);
+    EXPECT_EQ(s.digitsY(), c.digitsY);
+    EXPECT_EQ(s.knobs().x, c.defaultX);
+    EXPECT_EQ(s.knobs().y, c.defaultY);
+    s.movableKnobs().x = c.x;
+    s.movableKnobs().y = c.y;
     EXPECT_EQ(s.formatX(), c.textX);
     EXPECT_EQ(s.formatY(), c.textY);
   }
 }
 
 TEST_F(SliderTest, PaintRectanglesAndTheSecondKnobsNumber) {
-  EXPECT_EQ(make(rectFromSize(706, 351, 50, 50), 5).paintRect, (Rect{687, 334, 772, 408}));
-  EXPECT_EQ(make(rectFromSize(540, 132, 100, 0), 4).paintRect, (Rect{536, 128, 645, 137}));
-  EXPECT_EQ(make(rectFromSize(11, 48, 0, 198), 5).paintRect, (Rect{7, 44, 16, 251}));
+  EXPECT_EQ(make(rectFromSize(706, 351, 50, 50), 5).paintArea(), (Rect{687, 334, 772, 408}));
+  EXPECT_EQ(make(rectFromSize(540, 132, 100, 0), 4).paintArea(), (Rect{536, 128, 645, 137}));
+  EXPECT_EQ(make(rectFromSize(11, 48, 0, 198), 5).paintArea(), (Rect{7, 44, 16, 251}));
   Slider& two = make(rectFromSize(580, 330, 100, 0), 134);
-  two.x2 = 7;
+  two.movableKnobs().x2 = 7;
   EXPECT_EQ(two.formatSecond(), "07");
   Slider& wide = make(rectFromSize(0, 0, 120, 0), 0x84);
-  wide.x2 = 7;
+  wide.movableKnobs().x2 = 7;
   EXPECT_EQ(wide.formatSecond(), "007");
-  EXPECT_EQ(make(rectFromSize(0, 0, 20, 0), 4, sliderOffset(-28, 7), sliderOffset(108, -3)).valueDx, -28);
+  EXPECT_EQ(make(rectFromSize(0, 0, 20, 0), 4, sliderOffset(-28, 7), sliderOffset(108, -3)).valueOffset().x, -28);
   Slider& offsets = make(rectFromSize(0, 0, 20, 0), 4, sliderOffset(-28, 7), sliderOffset(108, -3));
-  EXPECT_EQ(offsets.valueDy, 7);
-  EXPECT_EQ(offsets.labelDx, 108);
-  EXPECT_EQ(offsets.labelDy, -3);
+  EXPECT_EQ(offsets.valueOffset().y, 7);
+  EXPECT_EQ(offsets.labelOffset().x, 108);
+  EXPECT_EQ(offsets.labelOffset().y, -3);
 }
 
 TEST_F(SliderTest, ValuesPackAndAreLimited) {
   Slider& pad = make(rectFromSize(706, 351, 50, 50), 5);
   pad.setValue(404);
-  EXPECT_EQ(pad.x, 20);
-  EXPECT_EQ(pad.y, 3);
+  EXPECT_EQ(pad.knobs().x, 20);
+  EXPECT_EQ(pad.knobs().y, 3);
   EXPECT_EQ(pad.getValue(), 404);
   EXPECT_EQ(pad.valueWidth(), 16);
   EXPECT_EQ(pad.valueRange(), (50 << 8) | 50);
 
   Slider& two = make(rectFromSize(580, 330, 100, 0), 134);
-  two.x = 90;
-  two.x2 = 15;
+  two.movableKnobs().x = 90;
+  two.movableKnobs().x2 = 15;
   EXPECT_EQ(two.getValue(), 7770);
   two.setValue(7770);
-  EXPECT_EQ(two.x, 90);
-  EXPECT_EQ(two.x2, 15);
+  EXPECT_EQ(two.knobs().x, 90);
+  EXPECT_EQ(two.knobs().x2, 15);
 
   Slider& plain = make(rectFromSize(540, 132, 100, 0), 4);
   const std::pair<std::int32_t, std::int32_t> limits[] = {{150, 100}, {-5, 0}, {100, 100}, {37, 37}};
@@ -117,14 +117,14 @@ TEST_F(SliderTest, TwoKnobsKeepTheirDistanceWhenPainted) {
   const platform::Color paper = at(40 + 10, 222 + 4);
   two.setValue(0);  // (0, 0): the first knob comes out at 10
   repaintControl(two);
-  EXPECT_EQ(two.x, 10);
-  EXPECT_EQ(two.x2, 0);
+  EXPECT_EQ(two.knobs().x, 10);
+  EXPECT_EQ(two.knobs().x2, 0);
   EXPECT_NE(at(40 + 10 + 4, 222 + 4), paper);  // the knob's bottom-right corner
-  two.x = 12;
-  two.x2 = 40;  // the first knob pushes the second one back
+  two.movableKnobs().x = 12;
+  two.movableKnobs().x2 = 40;  // the first knob pushes the second one back
   repaintControl(two);
-  EXPECT_EQ(two.x, 12);
-  EXPECT_EQ(two.x2, 2);
+  EXPECT_EQ(two.knobs().x, 12);
+  EXPECT_EQ(two.knobs().x2, 2);
   EXPECT_EQ(two.getValue(), (2 << 9) | 12);
 }
 
@@ -162,20 +162,20 @@ TEST_F(SliderTest, DraggingPostsOncePerChangingMove) {
   EXPECT_FALSE(move(40, 182));
   EXPECT_EQ(s.statusShown, 1);  // hovering over the knob
   EXPECT_FALSE(route(msg::leftButtonDown, 41, 183, kLeft));  // a press is not consumed
-  EXPECT_EQ(s.drag, 1);
+  EXPECT_EQ(s.draggedKnob(), 1);
   EXPECT_TRUE(move(51, 183, kLeft));  // press position plus mouse offset
-  EXPECT_EQ(s.x, 10);
+  EXPECT_EQ(s.knobs().x, 10);
   EXPECT_FALSE(move(51, 190, kLeft));  // only vertical: nothing changes
   EXPECT_TRUE(move(500, 183, kLeft));  // limited to the track
-  EXPECT_EQ(s.x, 100);
+  EXPECT_EQ(s.knobs().x, 100);
   EXPECT_FALSE(move(600, 183, kLeft));
   EXPECT_TRUE(move(0, 183, kLeft));
-  EXPECT_EQ(s.x, 0);
+  EXPECT_EQ(s.knobs().x, 0);
   EXPECT_EQ(commands(), (std::vector<std::int32_t>{2000, 2000, 2000}));
   EXPECT_FALSE(route(msg::leftButtonUp, 0, 183));
-  EXPECT_EQ(s.drag, 0);
+  EXPECT_EQ(s.draggedKnob(), 0);
   EXPECT_FALSE(move(30, 183, kLeft));
-  EXPECT_EQ(s.x, 0);
+  EXPECT_EQ(s.knobs().x, 0);
   EXPECT_TRUE(commands().empty());
 }
 
@@ -183,13 +183,13 @@ TEST_F(SliderTest, AnyOtherButtonOrKeyEndsTheDrag) {
   for (platform::WParam keys : {kLeft | platform::mouseKey::shift, kLeft | platform::mouseKey::control,
                                 kLeft | platform::mouseKey::right, platform::WParam(0)}) {
     Slider& s = make(rectFromSize(40, 20 + 20 * std::int32_t(keys), 100, 0), 4);
-    const std::int32_t y = s.top;
+    const std::int32_t y = s.track().top;
     route(msg::leftButtonDown, 40, y, kLeft);
-    ASSERT_EQ(s.drag, 1);
+    ASSERT_EQ(s.draggedKnob(), 1);
     EXPECT_FALSE(move(60, y, keys)) << keys;
-    EXPECT_EQ(s.drag, 0);
+    EXPECT_EQ(s.draggedKnob(), 0);
     EXPECT_FALSE(move(70, y, kLeft));
-    EXPECT_EQ(s.x, 0);
+    EXPECT_EQ(s.knobs().x, 0);
     route(msg::leftButtonUp, 70, y);
   }
   EXPECT_TRUE(commands().empty());
@@ -200,20 +200,20 @@ TEST_F(SliderTest, TheSecondKnobPushesTheFirst) {
   s.setValue(30 | (5 << 9));
   repaintControl(s);
   EXPECT_FALSE(route(msg::leftButtonDown, 45, 222, kLeft));  // on the second knob
-  EXPECT_EQ(s.drag, 2);
+  EXPECT_EQ(s.draggedKnob(), 2);
   EXPECT_TRUE(move(65, 222, kLeft));
-  EXPECT_EQ(s.x2, 25);
-  EXPECT_EQ(s.x, 35);  // pushed to stay 10 ahead
+  EXPECT_EQ(s.knobs().x2, 25);
+  EXPECT_EQ(s.knobs().x, 35);  // pushed to stay 10 ahead
   EXPECT_FALSE(move(65, 240, kLeft));  // only vertical
   EXPECT_TRUE(move(400, 222, kLeft));
-  EXPECT_EQ(s.x2, 90);  // the first knob needs its room at the end
-  EXPECT_EQ(s.x, 100);
+  EXPECT_EQ(s.knobs().x2, 90);  // the first knob needs its room at the end
+  EXPECT_EQ(s.knobs().x, 100);
   EXPECT_EQ(commands(), (std::vector<std::int32_t>{2000, 2000}));
   route(msg::leftButtonUp, 400, 222);
   // Where both knobs are under the mouse the second one is taken.
   s.setValue(20 | (15 << 9));  // not painted yet: the knobs overlap
   EXPECT_FALSE(route(msg::leftButtonDown, 57, 222, kLeft));
-  EXPECT_EQ(s.drag, 2);
+  EXPECT_EQ(s.draggedKnob(), 2);
 }
 
 TEST_F(SliderTest, DoubleClickResetsUnlessTheFlagForbidsIt) {
@@ -223,7 +223,7 @@ TEST_F(SliderTest, DoubleClickResetsUnlessTheFlagForbidsIt) {
   two.setValue(50 | (30 << 9));
   EXPECT_FALSE(route(msg::leftButtonDoubleClick, 66 + 30, 146, kLeft));  // beside the knob
   EXPECT_TRUE(route(msg::leftButtonDoubleClick, 66 + 20, 146, kLeft));
-  EXPECT_EQ(centred.x, 99);
+  EXPECT_EQ(centred.knobs().x, 99);
   EXPECT_EQ(commands(), (std::vector<std::int32_t>{2000}));
   EXPECT_FALSE(route(msg::leftButtonDoubleClick, 40 + 50, 222, kLeft));
   EXPECT_EQ(two.getValue(), 50 | (30 << 9));
@@ -233,7 +233,7 @@ TEST_F(SliderTest, DoubleClickResetsUnlessTheFlagForbidsIt) {
 TEST_F(SliderTest, APressBesideTheKnobDoesNothingAndHoverFollowsTheKnob) {
   Slider& s = make(rectFromSize(92, 56, 50, 50), 5);  // pad, knob at (117, 81)
   EXPECT_FALSE(route(msg::leftButtonDown, 122, 81, kLeft));  // one pixel beyond the knob
-  EXPECT_EQ(s.drag, 0);
+  EXPECT_EQ(s.draggedKnob(), 0);
   EXPECT_FALSE(move(140, 100, kLeft));
   EXPECT_EQ(s.getValue(), (25 << 7) | 25);
   route(msg::leftButtonUp, 140, 100);

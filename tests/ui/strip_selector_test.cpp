@@ -30,32 +30,32 @@ class StripSelectors : public SelectorWindow {
   void paintCells(StripSelector& s) {
     for (int v = 0; v < 4; ++v)
       for (int y = 0; y < 26; ++y)
-        for (int x = 0; x < 26; ++x) platform::setPixel(s.strip->dc, v * 26 + x, y, rgb(40 * v, x, y));
+        for (int x = 0; x < 26; ++x) platform::setPixel(s.image()->dc, v * 26 + x, y, rgb(40 * v, x, y));
   }
 };
 
 TEST_F(StripSelectors, ConstructionFromTheDialogsArguments) {
   start();
   StripSelector* e = eye();
-  EXPECT_EQ(e->frame, (platform::Rect{587, 62, 603, 78}));  // side = the image's height, 16
-  EXPECT_EQ(e->maximum, 3);
-  EXPECT_EQ(e->pressLook, 1);
-  EXPECT_EQ(e->labelDx, 18);
-  EXPECT_EQ(e->labelDy, 0);
+  EXPECT_EQ(e->frame(), (platform::Rect{587, 62, 603, 78}));  // side = the image's height, 16
+  EXPECT_EQ(e->maximum(), 3);
+  EXPECT_EQ(e->pressLook(), 1);
+  EXPECT_EQ(e->labelDx(), 18);
+  EXPECT_EQ(e->labelDy(), 0);
   StripSelector* m = maskBox();
-  EXPECT_EQ(m->hiddenArea, (platform::Rect{567, 32, 617, 47}));  // width and height taken as such
-  EXPECT_EQ(m->frame, (platform::Rect{567, 32, 580, 45}));
+  EXPECT_EQ(m->hiddenArea(), (platform::Rect{567, 32, 617, 47}));  // width and height taken as such
+  EXPECT_EQ(m->frame(), (platform::Rect{567, 32, 580, 45}));
   StripSelector* g = shapes();
-  EXPECT_EQ(g->frame, (platform::Rect{582, 82, 608, 108}));
-  EXPECT_EQ(g->strip->width, 104);
-  EXPECT_EQ(g->strip->height, 26);
-  EXPECT_EQ(g->maximum, 3);
-  EXPECT_EQ(g->pressLook, 0);  // a positive maximum argument: no press look
-  EXPECT_EQ(g->labelDx, 6);
-  EXPECT_EQ(g->labelDy, 16);
+  EXPECT_EQ(g->frame(), (platform::Rect{582, 82, 608, 108}));
+  EXPECT_EQ(g->image()->width, 104);
+  EXPECT_EQ(g->image()->height, 26);
+  EXPECT_EQ(g->maximum(), 3);
+  EXPECT_EQ(g->pressLook(), 0);  // a positive maximum argument: no press look
+  EXPECT_EQ(g->labelDx(), 6);
+  EXPECT_EQ(g->labelDy(), 16);
   StripSelector* longLabel = new StripSelector(surface, {0, 0, 0, 0}, 128, labelAt(0, 0), std::string(60, 'x'), 0,
                                                -3, "", 1, 0);
-  EXPECT_EQ(longLabel->label.size(), 39u);
+  EXPECT_EQ(longLabel->label().size(), 39u);
   g->setValue(7);
   EXPECT_EQ(g->getValue(), 3);
   g->setValue(-1);
@@ -95,7 +95,7 @@ TEST_F(StripSelectors, ToggleStepsThroughItsStates) {
   for (const Step& s : steps) {
     SCOPED_TRACE("message " + std::to_string(s.message) + " at " + std::to_string(s.x) + "," + std::to_string(s.y));
     EXPECT_EQ(route(s.message, s.x, s.y), s.consumed);
-    EXPECT_EQ(box->value, s.value);
+    EXPECT_EQ(box->value(), s.value);
     EXPECT_EQ(commands(), s.posted);
   }
 }
@@ -104,12 +104,12 @@ TEST_F(StripSelectors, AStripWithoutPressLookPostsOnThePress) {
   start();
   auto* plain = new StripSelector(surface, {10, 10, 0, 0}, 128, labelAt(0, 0), "", 0, 3, "", 7, 0);
   EXPECT_TRUE(route(msg::leftButtonDown, 12, 12));
-  EXPECT_EQ(plain->value, 1);
+  EXPECT_EQ(plain->value(), 1);
   EXPECT_EQ(commands(), (std::vector<std::int32_t>{7}));
   EXPECT_FALSE(route(msg::leftButtonUp, 12, 12));
   EXPECT_TRUE(route(msg::rightButtonDown, 12, 12));
   EXPECT_TRUE(route(msg::rightButtonDown, 12, 12));
-  EXPECT_EQ(plain->value, 3);  // below 0 wraps to the maximum
+  EXPECT_EQ(plain->value(), 3);  // below 0 wraps to the maximum
   EXPECT_EQ(commands(), (std::vector<std::int32_t>{7, 7}));
 }
 
@@ -117,8 +117,8 @@ TEST_F(StripSelectors, PaintsTheFrameOfItsValue) {
   start();
   StripSelector* e = eye();
   StripSelector* box = maskBox();
-  e->value = 2;
-  box->value = 2;
+  e->movableValue() = 2;
+  box->movableValue() = 2;
   ui->beginPaint();
   ui->paintAll();
   ui->endPaint();
@@ -153,13 +153,13 @@ TEST_F(StripSelectors, AValuePastTheStripDrawsNothing) {
   std::vector<platform::Color> before;
   for (int y = 80; y < 93; ++y)
     for (int x = 618; x < 650; ++x) before.push_back(at(x, y));
-  spirality->value = 10;  // a generator's draw of 50: (10 + 1) * 13 > 130
+  spirality->movableValue() = 10;  // a generator's draw of 50: (10 + 1) * 13 > 130
   repaintControl(*spirality);
   std::vector<platform::Color> after;
   for (int y = 80; y < 93; ++y)
     for (int x = 618; x < 650; ++x) after.push_back(at(x, y));
   EXPECT_EQ(after, before);
-  spirality->value = 3;
+  spirality->movableValue() = 3;
   repaintControl(*spirality);
   std::vector<platform::Color> spiral;
   for (int y = 80; y < 93; ++y)
@@ -170,7 +170,7 @@ TEST_F(StripSelectors, AValuePastTheStripDrawsNothing) {
 TEST_F(StripSelectors, AHiddenSelectorCoversItsAreaWithPaper) {
   start();
   StripSelector* box = maskBox();
-  box->value = 2;
+  box->movableValue() = 2;
   repaintControl(*box);
   setEnabled(*box, false);
   const SkinBitmap& paper = *surface.background;
@@ -183,7 +183,7 @@ TEST_F(StripSelectors, GridPaintsTheCellOfItsValue) {
   start();
   StripSelector* g = shapes();
   paintCells(*g);
-  g->value = 2;
+  g->movableValue() = 2;
   repaintControl(*g);
   EXPECT_EQ(at(582, 82), rgb(80, 0, 0));
   EXPECT_EQ(at(607, 107), rgb(80, 25, 25));
@@ -194,12 +194,12 @@ TEST_F(StripSelectors, RightClickOnTheGridPostsTheNextCommandAndIsNotConsumed) {
   StripSelector* first = shapes();
   StripSelector* second = new StripSelector(surface, {682, 82, 26, 26}, kShapeImage, labelAt(6, 16), "", 0, 3,
                                             "Waveshape selector", 302, StripSelector::kGridStyle);
-  first->value = second->value = 1;
+  first->movableValue() = second->movableValue() = 1;
   EXPECT_FALSE(route(msg::rightButtonDown, 590, 90));
   EXPECT_FALSE(route(msg::rightButtonDown, 690, 90));
   EXPECT_EQ(commands(), (std::vector<std::int32_t>{301, 303}));
-  EXPECT_EQ(first->value, 1);
-  EXPECT_EQ(second->value, 1);
+  EXPECT_EQ(first->value(), 1);
+  EXPECT_EQ(second->value(), 1);
 }
 
 // The popup grid of the selector at (582, 82): its client area is x 383 to 580, y 31 to 80 of the
@@ -228,10 +228,10 @@ TEST_F(StripSelectors, PopupGridChoices) {
     start(c.script);
     StripSelector* g = shapes();
     paintCells(*g);
-    g->value = 1;
+    g->movableValue() = 1;
     const bool consumed = route(msg::leftButtonDown, 590, 90);
     EXPECT_EQ(consumed, c.value >= 0);
-    EXPECT_EQ(g->value, c.value >= 0 ? c.value : 1);
+    EXPECT_EQ(g->value(), c.value >= 0 ? c.value : 1);
     EXPECT_EQ(commands(), c.value >= 0 ? std::vector<std::int32_t>{300} : std::vector<std::int32_t>{});
     EXPECT_EQ(openPopup(), nullptr);
     if (c.value >= 0) {

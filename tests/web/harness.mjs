@@ -24,7 +24,14 @@ export async function serve(folder, isolated) {
 
 // A page at one pixel a dialog pixel, the module ready; boxes are accepted and remembered.
 export async function openPage(browser, url) {
-  const page = await browser.newPage();
+  const page = await emulate(await browser.newPage());
+  await page.goto(url);
+  await page.evaluate(() => ondamere.ready);
+  return page;
+}
+
+// A new page with the screen and boxes of openPage, not yet navigated.
+export async function emulate(page) {
   page.boxes = [];
   page.on('dialog', async (d) => {
     page.boxes.push(d.message());
@@ -34,12 +41,11 @@ export async function openPage(browser, url) {
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 900, deviceScaleFactor: 1, mobile: false,
                                                         ...kScreen});
-  await page.goto(url);
-  await page.evaluate(() => ondamere.ready);
   return page;
 }
 
-// Resolves with the detail of the next state change named `state` (installed before `action`).
+// Resolves with the detail of the next state change named `state` (installed before `action`), and
+// `at`, when it came in milliseconds since the page's navigation began.
 export async function nextState(page, state, action, timeoutMs = 60000) {
   await page.evaluate((wanted, ms) => {
     window.awaitedState = new Promise((resolve, reject) => {
@@ -48,7 +54,7 @@ export async function nextState(page, state, action, timeoutMs = 60000) {
         if (e.detail.state !== wanted) return;
         ondamere.removeEventListener('statechange', seen);
         clearTimeout(timer);
-        resolve(e.detail);
+        resolve({...e.detail, at: performance.now()});
       });
     });
   }, state, timeoutMs);

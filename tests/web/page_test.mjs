@@ -1,5 +1,6 @@
 // The browser page in Debian's Chromium against the native command: the dialog's pixels, a slider
-// drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture,
+// drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture or
+// is too large,
 // and a user preset kept over a reload.
 // Usage: node page_test.mjs PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER
 import assert from 'node:assert/strict';
@@ -127,18 +128,22 @@ try {
     });
   }
 
-  await check('a file that is not a picture shows the message and changes nothing', async () => {
-    const before = await page.$eval('#original', (c) => c.toDataURL());
-    const presetsBefore = await page.evaluate(async () => (await ondamere.presets()).length);
-    const text = join(work, 'notes.txt');
-    writeFileSync(text, 'not a picture\n');
-    await upload(page, text);
-    await page.waitForFunction(() => !document.getElementById('message').hidden);
-    assert.match(await page.$eval('#message', (m) => m.textContent), /notes\.txt is not a picture/);
-    assert.equal(await page.$eval('#original', (c) => c.toDataURL()), before);
-    assert.equal(await page.evaluate(() => ondamere.view()), null);
-    assert.equal(await page.evaluate(async () => (await ondamere.presets()).length), presetsBefore);
-  });
+  const tooWide = join(work, 'too-wide.png');
+  writePng(tooWide, {width: 32768, height: 1, data: new Array(32768 * 4).fill(255)});
+  writeFileSync(join(work, 'notes.txt'), 'not a picture\n');
+  for (const [file, message] of [['notes.txt', /notes\.txt is not a picture/], ['too-wide.png', /32768 x 1 pixels, over the limit/]]) {
+    await check(`${file}: the page shows the message and changes nothing`, async () => {
+      const before = await page.$eval('#original', (c) => c.toDataURL());
+      const presetsBefore = await page.evaluate(async () => (await ondamere.presets()).length);
+      await page.evaluate(() => { document.getElementById('message').hidden = true; });
+      await upload(page, join(work, file));
+      await page.waitForFunction(() => !document.getElementById('message').hidden);
+      assert.match(await page.$eval('#message', (m) => m.textContent), message);
+      assert.equal(await page.$eval('#original', (c) => c.toDataURL()), before);
+      assert.equal(await page.evaluate(() => ondamere.view()), null);
+      assert.equal(await page.evaluate(async () => (await ondamere.presets()).length), presetsBefore);
+    });
+  }
 
   await check('a user preset saved in the page is there after a reload', async () => {
     await settledView(page, () => upload(page, picture));

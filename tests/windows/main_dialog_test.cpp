@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/entry_dispatch.h"
+#include "entry/entry_dispatch.h"
 #include "hosting/filter_host.h"
 #include "platform/win32/player/script_player.h"
 #include "ui/dialogs/main_dialog.h"

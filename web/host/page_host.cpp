@@ -23,8 +23,7 @@ namespace {
 
 using namespace ondamere;
 
-// Resolves after letting the page draw when a while has passed since the last turn.
-EM_ASYNC_JS(void, pageProgress, (std::int32_t done, std::int32_t total), { await Module.page.progress(done, total); });
+EM_JS(void, pageProgress, (std::int32_t done, std::int32_t total), { Module.page.progress(done, total); });
 EM_JS(int, pageAborts, (), { return Module.page.aborts() ? 1 : 0; });
 
 // Outside the plug-in's codes: the setting could not be chosen or the store not read.
@@ -111,7 +110,10 @@ EMSCRIPTEN_KEEPALIVE int ondamere_run(const std::uint8_t* pixels, int width, int
     job.source = &source;
     job.askParameters = dialog != 0;
     job.shouldAbort = [] { return pageAborts() != 0; };
-    job.progress = [](std::int32_t done, std::int32_t total) { pageProgress(done, total); };
+    job.progress = [](std::int32_t done, std::int32_t total) {
+      pageProgress(done, total);
+      webFrontEnd().turnIfDue();  // the bar is drawn
+    };
     hosting::FilterOutcome outcome = hosting::runFilter(&ENTRYPOINT, job);
     webFrontEnd().present();  // the dialog's view goes away
     if (outcome.badRequest) {

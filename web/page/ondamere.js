@@ -8,7 +8,6 @@
   const kStorageKey = 'ondamere.settings';
   const kMaxSide = 32767;  // what the host interface carries
   const kMaxPixels = 40e6;  // what the page's memory holds three copies of
-  const kYieldEveryMs = 30;
   const kRecordSize = 64;
 
   const api = new EventTarget();
@@ -21,7 +20,7 @@
   let wake = null;  // resolves the module's wait
   let running = Promise.resolve();  // one run at a time
   let abortRequested = false;
-  let lastYield = 0;
+  let lastProgress = -1;
   let idleAnnounced = true;
   let storedSettings = localStorage.getItem(kStorageKey);
 
@@ -77,11 +76,6 @@
     });
   }
 
-  function frameThenResolve() {
-    // A message task after the next frame: the browser has drawn what the module showed.
-    return new Promise((resolve) => requestAnimationFrame(() => yieldNow().then(resolve)));
-  }
-
   const page = {
     wait(ms) {
       persistSettings();
@@ -95,10 +89,7 @@
         wake = () => { if (timer) clearTimeout(timer); wake = null; resolve(); };
       });
     },
-    yieldNow() {
-      lastYield = performance.now();
-      return yieldNow();
-    },
+    yieldNow,
     takeEvent() { return queue.length ? queue.shift() : null; },
     show(rgba, width, height) {
       if (!rgba) {
@@ -106,9 +97,12 @@
         if (canvas) canvas.hidden = true;
         return;
       }
+      const opening = !lastView;
       lastView = new ImageData(new Uint8ClampedArray(rgba), width, height);  // a copy: the heap may be shared
       idleAnnounced = false;
-      if (canvas) draw();
+      if (!canvas) return;
+      draw();
+      if (opening && document.activeElement === document.body) canvas.focus({preventScroll: true});  // for the keys
     },
     cursor(argb, width, height, hotX, hotY) {
       if (!canvas) return;
@@ -138,10 +132,10 @@
       return true;
     },
     progress(done, total) {
+      const part = total > 0 ? Math.floor((100 * done) / total) : 0;
+      if (part === lastProgress) return;  // the module calls often: say each percent once
+      lastProgress = part;
       announce('progress', {done, total});
-      if (performance.now() - lastYield < kYieldEveryMs) return Promise.resolve();
-      lastYield = performance.now();
-      return frameThenResolve();
     },
     aborts() { return abortRequested; },
   };
@@ -157,9 +151,15 @@
       canvas.width = lastView.width * s;
       canvas.height = lastView.height * s;
     }
-    // Each dialog pixel is s x s device pixels: sharp on high-density screens.
-    canvas.style.width = `${canvas.width / (window.devicePixelRatio || 1)}px`;
-    canvas.style.height = `${canvas.height / (window.devicePixelRatio || 1)}px`;
+    // Each dialog pixel is s x s device pixels, the canvas on whole device pixels: sharp on
+    // high-density screens.
+    const dpr = window.devicePixelRatio || 1;
+    canvas.style.width = `${canvas.width / dpr}px`;
+    canvas.style.height = `${canvas.height / dpr}px`;
+    canvas.style.transform = '';
+    const r = canvas.getBoundingClientRect();
+    const shift = (v) => (Math.round(v * dpr) - v * dpr) / dpr;
+    canvas.style.transform = `translate(${shift(r.left)}px, ${shift(r.top)}px)`;
     const g = canvas.getContext('2d');
     if (s === 1) {
       g.putImageData(lastView, 0, 0);
@@ -302,10 +302,14 @@
       const heap = core.HEAPU8;
       const d = imageData.data;
       if (channels === 4) heap.set(d, pixels);
-      else for (let i = 0, o = pixels; i < count; ++i, o += 3) heap.set(d.subarray(4 * i, 4 * i + 3), o);
+      else for (let i = 0, o = pixels; i < 4 * count; i += 4, o += 3) {
+        heap[o] = d[i];
+        heap[o + 1] = d[i + 1];
+        heap[o + 2] = d[i + 2];
+      }
       if (record) core.HEAPU8.set(record, recordAt);
       abortRequested = false;
-      lastYield = performance.now();
+      lastProgress = -1;
       const code = await core.ccall('ondamere_run', 'number', ['number', 'number', 'number', 'number', 'number', 'number'],
                                     [pixels, width, height, channels, recordAt, dialog ? 1 : 0], {async: true});
       persistSettings();
@@ -313,8 +317,14 @@
       const result = core._ondamere_result();
       const out = new ImageData(width, height);
       const h = core.HEAPU8;  // the heap may have grown
-      if (channels === 4) out.data.set(h.subarray(result, result + count * 4));
-      else for (let i = 0, o = result; i < count; ++i, o += 3) out.data.set([h[o], h[o + 1], h[o + 2], 255], 4 * i);
+      const o = out.data;
+      if (channels === 4) o.set(h.subarray(result, result + count * 4));
+      else for (let i = 0, r = result; i < 4 * count; i += 4, r += 3) {
+        o[i] = h[r];
+        o[i + 1] = h[r + 1];
+        o[i + 2] = h[r + 2];
+        o[i + 3] = 255;
+      }
       return out;
     } finally {
       core._free(pixels);

@@ -84,10 +84,11 @@
 
   $('file').addEventListener('change', (e) => open(e.target.files[0]));
   $('again').addEventListener('click', () => picture && edit());
+  // A picture may be dropped anywhere on the page.
   const drop = $('drop');
-  drop.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
-  drop.addEventListener('dragleave', () => drop.classList.remove('over'));
-  drop.addEventListener('drop', (e) => {
+  document.addEventListener('dragover', (e) => { e.preventDefault(); drop.classList.add('over'); });
+  document.addEventListener('dragleave', (e) => { if (!e.relatedTarget) drop.classList.remove('over'); });
+  document.addEventListener('drop', (e) => {
     e.preventDefault();
     drop.classList.remove('over');
     open(e.dataTransfer.files[0]);

@@ -23,7 +23,7 @@ void powHalfEach(const double* x, double* out, std::size_t n) {
 constexpr BatchTable kScalarBatch = {sinEach, cosEach, atan2Each, powHalfEach};
 
 const BatchTable& tableOf(Level level) {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef ONDAMERE_X86_BATCHES
   if (level == Level::avx2) return kAvx2Batch;
   if (level == Level::sse2) return kSse2Batch;
 #endif
@@ -32,7 +32,7 @@ const BatchTable& tableOf(Level level) {
 }
 
 Level bestLevel() {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef ONDAMERE_X86_BATCHES
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2")) return Level::avx2;
   return Level::sse2;

@@ -14,31 +14,22 @@ template <class V>
 struct BatchLoops {
   static constexpr std::size_t w = V::width;
 
-  static void sin(const double* x, double* out, std::size_t n) {
+  // sin or cos: Core on the vectors the reduction by pieces takes, Scalar on the rest.
+  template <V (*Core)(V), double (*Scalar)(double)>
+  static void angle(const double* x, double* out, std::size_t n) {
     std::size_t i = 0;
     for (; i + w <= n; i += w) {
       const V v = lanesLoad(x + i, V{});
       if (lanesAny(beyondReduction(v))) {
-        for (std::size_t j = i; j < i + w; ++j) out[j] = math::sin(x[j]);
+        for (std::size_t j = i; j < i + w; ++j) out[j] = Scalar(x[j]);
       } else {
-        lanesStore(out + i, sinCore(v));
+        lanesStore(out + i, Core(v));
       }
     }
-    for (; i < n; ++i) out[i] = math::sin(x[i]);
+    for (; i < n; ++i) out[i] = Scalar(x[i]);
   }
-
-  static void cos(const double* x, double* out, std::size_t n) {
-    std::size_t i = 0;
-    for (; i + w <= n; i += w) {
-      const V v = lanesLoad(x + i, V{});
-      if (lanesAny(beyondReduction(v))) {
-        for (std::size_t j = i; j < i + w; ++j) out[j] = math::cos(x[j]);
-      } else {
-        lanesStore(out + i, cosCore(v));
-      }
-    }
-    for (; i < n; ++i) out[i] = math::cos(x[i]);
-  }
+  static void sin(const double* x, double* out, std::size_t n) { angle<sinCore<V>, math::sin>(x, out, n); }
+  static void cos(const double* x, double* out, std::size_t n) { angle<cosCore<V>, math::cos>(x, out, n); }
 
   static void atan2(const double* y, const double* x, double* out, std::size_t n) {
     std::size_t i = 0;

@@ -11,7 +11,7 @@ struct BatchTable {
   void (*powHalf)(const double*, double*, std::size_t);
 };
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef ONDAMERE_X86_BATCHES
 extern const BatchTable kSse2Batch;
 extern const BatchTable kAvx2Batch;
 #endif

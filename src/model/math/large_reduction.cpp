@@ -1,6 +1,5 @@
 #include "model/math/large_reduction.h"
 
-#include <bit>
 #include <cstdint>
 
 #include "model/math/lanes_scalar.h"
@@ -41,7 +40,7 @@ void mul64(std::uint64_t a, std::uint64_t b, std::uint64_t& hi, std::uint64_t& l
 }  // namespace
 
 Reduced reduceLarge(double x) {
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t bits = bitsOf(x);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const std::uint64_t m = (bits & ((1ull << 52) - 1)) | (biased ? 1ull << 52 : 0);
   const int e = (biased ? biased : 1) - 1075;  // |x| = m 2^e

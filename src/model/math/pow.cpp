@@ -1,7 +1,6 @@
 // pow(x, y) as exp(y log x), both in double-double arithmetic: the logarithm carries about 2^-61
 // of absolute error, so the result stays well under one unit for the exponents of the tone curve
 // (|y| below 16) and under one unit for |y log x| up to the limits of the format.
-#include <bit>
 #include <cstdint>
 
 #include "model/math/functions.h"
@@ -24,7 +23,7 @@ constexpr double kLn2Hi = 0x1.62e42fefa3800p-1, kLn2Lo = 0x1.ef35793c76730p-45;
 constexpr double kInvLn2 = 0x1.71547652b82fep+0;
 
 // 2^k for a whole k in -1022 .. 1023.
-double twoTo(int k) { return std::bit_cast<double>(static_cast<std::uint64_t>(k + 1023) << 52); }
+double twoTo(int k) { return fromBits(static_cast<std::uint64_t>(k + 1023) << 52); }
 
 // ln x = lh + ll for a finite x > 0.
 void logParts(double x, double& lh, double& ll) {
@@ -33,9 +32,9 @@ void logParts(double x, double& lh, double& ll) {
     x *= 0x1p54;
     k = -54;
   }
-  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t bits = bitsOf(x);
   k += static_cast<int>(bits >> 52) - 1023;
-  double m = std::bit_cast<double>((bits & ((1ull << 52) - 1)) | (1023ull << 52));  // [1, 2)
+  double m = fromBits((bits & ((1ull << 52) - 1)) | (1023ull << 52));  // [1, 2)
   if (m > 0x1.6a09e667f3bcdp+0) {  // above sqrt(2): halve, so that m lies in [sqrt(2) / 2, sqrt(2)]
     m *= 0.5;
     ++k;
@@ -89,7 +88,7 @@ double pow(double x, double y) {
     if (ax == 1) return 1.0;
     return (ax < 1) == (y > 0) ? 0.0 : inf;
   }
-  const bool negative = std::bit_cast<std::int64_t>(x) < 0;
+  const bool negative = (bitsOf(x) >> 63) != 0;
   if (negative && !isWhole(y) && ax != 0 && ax != inf) return (x - x) / (x - x);  // NaN
   const double sign = negative && isOdd(y) ? -1.0 : 1.0;
   if (ax == 0) return sign * (y > 0 ? 0.0 : inf);

@@ -1,6 +1,5 @@
 // The scalar functions: the lane arithmetic of kernels.h on one double, with the cases the vector
 // lanes hand back (large or non-finite angles, special operands of atan2).
-#include <bit>
 #include <cstdint>
 
 #include "model/math/functions.h"
@@ -26,7 +25,7 @@ double cosBeyond(double x) {
 double atan2Special(double y, double x) {
   if (x != x || y != y) return x + y;
   const double ax = lanesAbs(x), ay = lanesAbs(y);
-  const bool xNeg = std::bit_cast<std::int64_t>(x) < 0;
+  const bool xNeg = (bitsOf(x) >> 63) != 0;
   const double inf = __builtin_inf();
   double r;
   if (ay == 0) {

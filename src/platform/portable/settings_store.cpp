@@ -84,8 +84,11 @@ bool makeFolders(const std::string& folder) {
     if (at != folder.size() && folder[at] != '/') continue;
     const std::string part = folder.substr(0, at);
     struct stat info {};
-    if (::mkdir(part.c_str(), 0700) != 0 && !(::stat(part.c_str(), &info) == 0 && S_ISDIR(info.st_mode)))
-      return false;
+    if (::mkdir(part.c_str(), 0700) == 0) continue;
+    const int error = errno;
+    if (::stat(part.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+    errno = error == EEXIST ? ENOTDIR : error;  // something else is in the way
+    return false;
   }
   return true;
 }

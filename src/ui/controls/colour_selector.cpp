@@ -1,6 +1,5 @@
 #include "ui/controls/colour_selector.h"
 
-#include "host/color_picker.h"
 #include "platform/colour_chooser.h"
 #include "platform/graphics.h"
 #include "engine/filter_run.h"
@@ -32,9 +31,8 @@ std::int32_t ColourSelector::channelCount() const { return surface->run ? surfac
 
 // The host's colour as it is now; black without a host.
 SwatchColour ColourSelector::hostColour(bool foregroundColour) const {
-  const host::FilterRecord* record = surface->run ? surface->run->host : nullptr;
-  if (!record) return {0, 0, 0, 255};
-  const std::uint8_t* c = foregroundColour ? record->foreColor : record->backColor;
+  if (!surface->run || !surface->run->host) return {0, 0, 0, 255};
+  const Rgb c = surface->run->hostColour(foregroundColour);
   return {c[0], c[1], c[2], 255};
 }
 
@@ -122,16 +120,15 @@ void ColourSelector::choose() {
 }
 
 // The host's picker; a host without colour services gets the platform's chooser in the dialog.
-std::optional<host::Rgb> ColourSelector::pickColour() {
-  host::Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
-  const host::FilterRecord* record = surface->run ? surface->run->host : nullptr;
-  if (record && record->colorServices) {
-    if (!host::pickHostColour(*record, rgb)) return std::nullopt;
+std::optional<Rgb> ColourSelector::pickColour() {
+  Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
+  if (surface->run && surface->run->hasHostColourService()) {
+    if (!surface->run->pickHostColour(rgb)) return std::nullopt;
     return rgb;
   }
   const auto chosen = platform::chooseColour({rgb, surface->window});
   if (!chosen) return std::nullopt;
-  return host::Rgb{(*chosen)[0], (*chosen)[1], (*chosen)[2]};
+  return Rgb{(*chosen)[0], (*chosen)[1], (*chosen)[2]};
 }
 
 void ColourSelector::paintPanel(platform::Canvas* dc) {

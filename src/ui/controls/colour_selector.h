@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/color_picker.h"
+#include "engine/filter_run.h"
 #include "platform/geometry.h"
 #include "ui/control.h"
 #include "ui/popup_panel.h"
@@ -53,7 +53,7 @@ class ColourSelector : public Control, private PopupContents {
   std::int32_t channelCount() const;
   SwatchColour hostColour(bool foreground) const;
   void choose();
-  std::optional<host::Rgb> pickColour();
+  std::optional<Rgb> pickColour();
   void paintPanel(platform::Canvas* dc) override;
   std::int32_t resultOfRelease(platform::LParam lParam) override;
 };

@@ -8,7 +8,6 @@
 #include "engine/area_reduction.h"
 #include "engine/filter_run.h"
 #include "engine/render_engine.h"
-#include "host/filter_record.h"
 #include "platform/clock.h"
 #include "platform/window.h"
 #include "ui/skin_drawing.h"
@@ -42,27 +41,27 @@ PreviewWindow::PreviewWindow(UiSurface& s, platform::Rect areaRect, platform::Re
 
   inputEnabled = 0;
   FilterRun* run = s.run;
-  const host::FilterRecord* host = run ? run->host : nullptr;
-  if (!host) {  // nothing to show; the main dialog always has both
+  if (!run || !run->host) {  // nothing to show; the main dialog always has both
     suspended = true;
     if (run) run->preview = this;
     return;
   }
+  const HostPicture host = run->hostPicture();
   channelCount_ = run->channelCount;
   if (channelCount_ < 3 || channelCount_ > 4) suspended = true;
   const std::size_t pixels = std::size_t(displayWidth) * std::size_t(displayHeight);
   sourceBuffer_ = zeroedBytes(pixels * std::size_t(channelCount_));
   outputBuffer_ = zeroedBytes(pixels * std::size_t(channelCount_));
-  if (host->haveMask) maskBuffer_ = zeroedBytes(pixels);
-  if (!sourceBuffer_ || !outputBuffer_ || (host->haveMask && !maskBuffer_)) suspended = true;
+  if (host.haveMask) maskBuffer_ = zeroedBytes(pixels);
+  if (!sourceBuffer_ || !outputBuffer_ || (host.haveMask && !maskBuffer_)) suspended = true;
   source = sourceBuffer_.get();
   output = outputBuffer_.get();
   mask = maskBuffer_.get();
   run->preview = this;
 
   // The scale makes the longer side 500 or 499; a wrong scale must still fit the area.
-  imageWidth = std::min(reducedSide(host->imageSize.h, run->previewScale), displayWidth);
-  imageHeight = std::min(reducedSide(host->imageSize.v, run->previewScale), displayHeight);
+  imageWidth = std::min(reducedSide(host.width, run->previewScale), displayWidth);
+  imageHeight = std::min(reducedSide(host.height, run->previewScale), displayHeight);
 }
 
 PreviewWindow::~PreviewWindow() {
@@ -79,16 +78,15 @@ void PreviewWindow::forceRedraw() {
 
 void PreviewWindow::transferHostImage() {
   const FilterRun& run = *surface->run;
-  const host::FilterRecord& host = *run.host;
+  const HostPicture host = run.hostPicture();
   const float scale = run.previewScale;
-  const PlaneLayout in{host.imageSize.h, host.imageSize.v, host.inRowBytes, channelCount_};
+  const PlaneLayout in{host.width, host.height, host.rowBytes, channelCount_};
   const PlaneLayout out{imageWidth, imageHeight, displayWidth * channelCount_, channelCount_};
-  if (host.inData) reduceArea(static_cast<const std::uint8_t*>(host.inData), in, sourceBuffer_.get(), out,
-                              channelCount_, scale);
-  if (host.haveMask && host.maskData) {
-    const PlaneLayout maskIn{host.imageSize.h, host.imageSize.v, host.maskRowBytes, 1};
+  if (host.pixels) reduceArea(host.pixels, in, sourceBuffer_.get(), out, channelCount_, scale);
+  if (host.haveMask && host.mask) {
+    const PlaneLayout maskIn{host.width, host.height, host.maskRowBytes, 1};
     const PlaneLayout maskOut{imageWidth, imageHeight, displayWidth, 1};
-    reduceArea(static_cast<const std::uint8_t*>(host.maskData), maskIn, maskBuffer_.get(), maskOut, 1, scale);
+    reduceArea(host.mask, maskIn, maskBuffer_.get(), maskOut, 1, scale);
   }
 }
 

@@ -51,62 +51,62 @@ Slider::Slider(UiSurface& s, std::uint32_t knobId, const Rect& rect, std::int32_
                std::uint32_t valuePosition, std::string_view labelText, std::uint32_t labelPosition,
                std::string_view status, std::int32_t commandNumber)
     : Control(s, status),
-      knob(std::make_unique<SkinBitmap>(s.instance, s.paintDC, knobId)),
-      label(labelText.substr(0, 59)),
-      flags(flagWord) {
+      knob_(std::make_unique<SkinBitmap>(s.instance, s.paintDC, knobId)),
+      label_(labelText.substr(0, 59)),
+      flags_(flagWord) {
   command = commandNumber;
-  valueDx = std::int32_t(valuePosition >> 16) - 0x8000;
-  valueDy = std::int32_t(valuePosition & 0xFFFF) - 0x8000;
-  labelDx = std::int32_t(labelPosition >> 16) - 0x8000;
-  labelDy = std::int32_t(labelPosition & 0xFFFF) - 0x8000;
+  valueDx_ = std::int32_t(valuePosition >> 16) - 0x8000;
+  valueDy_ = std::int32_t(valuePosition & 0xFFFF) - 0x8000;
+  labelDx_ = std::int32_t(labelPosition >> 16) - 0x8000;
+  labelDy_ = std::int32_t(labelPosition & 0xFFFF) - 0x8000;
 
-  left = rect.left;
-  top = rect.top;
-  right = rect.right - rect.left < 10 ? rect.left : rect.right;
-  bottom = rect.bottom - rect.top < 10 ? rect.top : rect.bottom;
-  mode = (right != left ? 1 : 0) + (bottom != top ? 2 : 0);
+  left_ = rect.left;
+  top_ = rect.top;
+  right_ = rect.right - rect.left < 10 ? rect.left : rect.right;
+  bottom_ = rect.bottom - rect.top < 10 ? rect.top : rect.bottom;
+  mode_ = (right_ != left_ ? 1 : 0) + (bottom_ != top_ ? 2 : 0);
 
   if (has(sliderFlag::centred)) {
-    digitsX = decimalLength(width() / 2);
-    digitsY = decimalLength(height() / 2);
+    digitsX_ = decimalLength(width() / 2);
+    digitsY_ = decimalLength(height() / 2);
   } else {
-    digitsX = width() == 100 ? 2 : decimalLength(width());
-    digitsY = height() == 100 ? 2 : decimalLength(height());
+    digitsX_ = width() == 100 ? 2 : decimalLength(width());
+    digitsY_ = height() == 100 ? 2 : decimalLength(height());
   }
 
   const std::int32_t kw = knobWidth(), kh = knobHeight();
-  const bool isPad = mode == pad;
-  paintRect.left = isPad && kw <= 12 ? left - 6 : left - kw / 2;
-  paintRect.right = isPad && kw <= 12 ? right + 7 : right + kw / 2 + 1;
-  paintRect.top = isPad && kh <= 12 ? top - 6 : top - kh / 2;
-  paintRect.bottom = isPad && kh <= 12 ? bottom + 7 : bottom + kh / 2 + 1;
+  const bool isPad = mode_ == pad;
+  paintRect_.left = isPad && kw <= 12 ? left_ - 6 : left_ - kw / 2;
+  paintRect_.right = isPad && kw <= 12 ? right_ + 7 : right_ + kw / 2 + 1;
+  paintRect_.top = isPad && kh <= 12 ? top_ - 6 : top_ - kh / 2;
+  paintRect_.bottom = isPad && kh <= 12 ? bottom_ + 7 : bottom_ + kh / 2 + 1;
   if (isPad) {  // room for the numbers that follow the crossing
-    paintRect.left -= 6 * digitsY + 1;
-    paintRect.right += 6 * digitsX - 3;
-    paintRect.top -= 11;
+    paintRect_.left -= 6 * digitsY_ + 1;
+    paintRect_.right += 6 * digitsX_ - 3;
+    paintRect_.top -= 11;
   }
   takeDefaultPosition();
 }
 
 void Slider::takeDefaultPosition() {
   const bool centred = has(sliderFlag::centred);
-  x = centred ? width() / 2 : 0;
-  y = centred ? height() / 2 : 0;
+  knobs_.x = centred ? width() / 2 : 0;
+  knobs_.y = centred ? height() / 2 : 0;
 }
 
-std::int32_t Slider::valueWidth() { return mode == pad ? 16 : 8; }
+std::int32_t Slider::valueWidth() { return mode_ == pad ? 16 : 8; }
 
 std::int32_t Slider::getValue() {
   const bool two = has(sliderFlag::twoKnobs);
-  switch (mode) {
-    case pad: return packTwo(kPadFields, x, y);
-    case vertical: return two ? packTwo(kTwoKnobFields, y, y2) : y;
-    default: return two ? packTwo(kTwoKnobFields, x, x2) : x;
+  switch (mode_) {
+    case pad: return packTwo(kPadFields, knobs_.x, knobs_.y);
+    case vertical: return two ? packTwo(kTwoKnobFields, knobs_.y, knobs_.y2) : knobs_.y;
+    default: return two ? packTwo(kTwoKnobFields, knobs_.x, knobs_.x2) : knobs_.x;
   }
 }
 
 std::int32_t Slider::valueRange() {
-  switch (mode) {
+  switch (mode_) {
     case pad: return ((height() & 0xFF) << 8) | (width() & 0xFF);
     case vertical: return height();
     default: return width();
@@ -115,35 +115,35 @@ std::int32_t Slider::valueRange() {
 
 void Slider::setValue(std::int32_t a) {
   const bool two = has(sliderFlag::twoKnobs);
-  if (mode == pad) {
-    x = part(kPadFields, 0, a);
-    y = part(kPadFields, 1, a);
-  } else if (mode == vertical) {
-    y = two ? part(kTwoKnobFields, 0, a) : a;
-    if (two) y2 = part(kTwoKnobFields, 1, a);
+  if (mode_ == pad) {
+    knobs_.x = part(kPadFields, 0, a);
+    knobs_.y = part(kPadFields, 1, a);
+  } else if (mode_ == vertical) {
+    knobs_.y = two ? part(kTwoKnobFields, 0, a) : a;
+    if (two) knobs_.y2 = part(kTwoKnobFields, 1, a);
   } else {
-    x = two ? part(kTwoKnobFields, 0, a) : a;
-    if (two) x2 = part(kTwoKnobFields, 1, a);
+    knobs_.x = two ? part(kTwoKnobFields, 0, a) : a;
+    if (two) knobs_.x2 = part(kTwoKnobFields, 1, a);
   }
-  x = std::clamp(x, 0, width());
-  x2 = std::clamp(x2, 0, width());
-  y = std::clamp(y, 0, height());
-  y2 = std::clamp(y2, 0, height());
+  knobs_.x = std::clamp(knobs_.x, 0, width());
+  knobs_.x2 = std::clamp(knobs_.x2, 0, width());
+  knobs_.y = std::clamp(knobs_.y, 0, height());
+  knobs_.y2 = std::clamp(knobs_.y2, 0, height());
 }
 
-std::string Slider::formatX() {
-  shownX = shown(x, width(), has(sliderFlag::centred));
-  if (digitsX == 3) return atLeastDigits(shownX, 3);
-  return atLeastDigits(shownX, 2, !(shownX < 0 || mode == pad));
+std::string Slider::formatX() const {
+  const std::int32_t shownX = shown(knobs_.x, width(), has(sliderFlag::centred));
+  if (digitsX_ == 3) return atLeastDigits(shownX, 3);
+  return atLeastDigits(shownX, 2, !(shownX < 0 || mode_ == pad));
 }
 
-std::string Slider::formatY() {
-  shownY = shown(y, height(), has(sliderFlag::centred));
-  if (digitsY == 3) return atLeastDigits(shownY, 3);
-  return atLeastDigits(shownY, 2, !(shownY < 0 || mode == pad));
+std::string Slider::formatY() const {
+  const std::int32_t shownY = shown(knobs_.y, height(), has(sliderFlag::centred));
+  if (digitsY_ == 3) return atLeastDigits(shownY, 3);
+  return atLeastDigits(shownY, 2, !(shownY < 0 || mode_ == pad));
 }
 
-std::string Slider::formatSecond() const { return atLeastDigits(x2, width() >= 110 ? 3 : 2); }
+std::string Slider::formatSecond() const { return atLeastDigits(knobs_.x2, width() >= 110 ? 3 : 2); }
 
 bool Slider::overKnob(std::int32_t cx, std::int32_t cy, LParam lParam) const {
   const platform::Point m = mousePosition(lParam);
@@ -152,71 +152,81 @@ bool Slider::overKnob(std::int32_t cx, std::int32_t cy, LParam lParam) const {
 }
 
 platform::Point Slider::secondKnob() const {
-  return mode == vertical ? platform::Point{left + x, top + y2} : platform::Point{left + x2, top + y};
+  return mode_ == vertical ? platform::Point{left_ + knobs_.x, top_ + knobs_.y2} : platform::Point{left_ + knobs_.x2, top_ + knobs_.y};
 }
 
 bool Slider::overAnyKnob(LParam lParam) const {
-  if (overKnob(left + x, top + y, lParam)) return true;
+  if (overKnob(left_ + knobs_.x, top_ + knobs_.y, lParam)) return true;
   const platform::Point second = secondKnob();
   return has(sliderFlag::twoKnobs) && overKnob(second.x, second.y, lParam);
 }
 
 void Slider::limitPositions() {
-  x = std::clamp(x, 0, width());
-  y = std::clamp(y, 0, height());
-  x2 = std::max(x2, 0);
-  y2 = std::max(y2, 0);
+  knobs_.x = std::clamp(knobs_.x, 0, width());
+  knobs_.y = std::clamp(knobs_.y, 0, height());
+  knobs_.x2 = std::max(knobs_.x2, 0);
+  knobs_.y2 = std::max(knobs_.y2, 0);
   if (!has(sliderFlag::twoKnobs)) return;
-  x2 = std::min(x2, width());
-  y2 = std::min(y2, height());
-  if (mode == vertical) {
-    y = std::max(y, kVerticalKnobSpacing);
-    if (y < y2 + kVerticalKnobSpacing) y2 = y - kVerticalKnobSpacing;
+  knobs_.x2 = std::min(knobs_.x2, width());
+  knobs_.y2 = std::min(knobs_.y2, height());
+  if (mode_ == vertical) {
+    knobs_.y = std::max(knobs_.y, kVerticalKnobSpacing);
+    if (knobs_.y < knobs_.y2 + kVerticalKnobSpacing) knobs_.y2 = knobs_.y - kVerticalKnobSpacing;
   } else {
     const std::int32_t gap = knobWidth() + 1;
-    x = std::max(x, gap);
-    if (x < x2 + gap) x2 = x - gap;
+    knobs_.x = std::max(knobs_.x, gap);
+    if (knobs_.x < knobs_.x2 + gap) knobs_.x2 = knobs_.x - gap;
   }
 }
 
-void Slider::drawTrack(Canvas* compose) {
-  const UiSurface& s = *surface;
+Slider::NumberAreas Slider::numberAreas() const {
   const bool centred = has(sliderFlag::centred);
   auto numberRect = [&](std::int32_t w) {
-    return Rect{left + valueDx, top - valueDy + 2, left + valueDx + w + 3, top - valueDy + 11};
+    return Rect{left_ + valueDx_, top_ - valueDy_ + 2, left_ + valueDx_ + w + 3, top_ - valueDy_ + 11};
   };
-  if (mode == vertical) {
-    bevelLine(compose, left + 1, top, left + 1, bottom);
-    textRect = numberRect(height() == 100 && !centred ? 18 : 6 * digitsY);
-    if (centred) {
-      platform::setPixel(compose, left - 1, top + height() / 2, skinColor::bevelDark);
-      platform::setPixel(compose, left - 1, top + height() / 2 + 1, skinColor::bevelDark);
-    }
-    paper(s, compose, textRect);
-    blackText(compose, left + valueDx, top - valueDy, formatY());
-  } else if (mode == horizontal) {
-    bevelLine(compose, left, top, right, top);
-    textRect = numberRect(width() == 100 && !centred ? 18 : 6 * digitsX);
-    if (centred) {
-      platform::setPixel(compose, left + width() / 2 + 1, top - 2, skinColor::bevelDark);
-      platform::setPixel(compose, left + width() / 2, top - 2, skinColor::bevelDark);
-    }
+  NumberAreas areas;
+  if (mode_ == vertical) {
+    areas.first = numberRect(height() == 100 && !centred ? 18 : 6 * digitsY_);
+  } else if (mode_ == horizontal) {
+    areas.first = numberRect(width() == 100 && !centred ? 18 : 6 * digitsX_);
     if (has(sliderFlag::twoKnobs)) {
-      textRect.right = left + valueDx + 22;
-      text2Rect = {left - 25, textRect.top, left - 5, textRect.bottom};
+      areas.first.right = left_ + valueDx_ + 22;
+      areas.second = {left_ - 25, areas.first.top, left_ - 5, areas.first.bottom};
     }
-    paper(s, compose, textRect);
-    blackText(compose, textRect.left, top - valueDy, formatX());
+  }
+  return areas;
+}
+
+void Slider::drawTrack(Canvas* compose) const {
+  const UiSurface& s = *surface;
+  const bool centred = has(sliderFlag::centred);
+  const NumberAreas numbers = numberAreas();
+  if (mode_ == vertical) {
+    bevelLine(compose, left_ + 1, top_, left_ + 1, bottom_);
+    if (centred) {
+      platform::setPixel(compose, left_ - 1, top_ + height() / 2, skinColor::bevelDark);
+      platform::setPixel(compose, left_ - 1, top_ + height() / 2 + 1, skinColor::bevelDark);
+    }
+    paper(s, compose, numbers.first);
+    blackText(compose, left_ + valueDx_, top_ - valueDy_, formatY());
+  } else if (mode_ == horizontal) {
+    bevelLine(compose, left_, top_, right_, top_);
+    if (centred) {
+      platform::setPixel(compose, left_ + width() / 2 + 1, top_ - 2, skinColor::bevelDark);
+      platform::setPixel(compose, left_ + width() / 2, top_ - 2, skinColor::bevelDark);
+    }
+    paper(s, compose, numbers.first);
+    blackText(compose, numbers.first.left, top_ - valueDy_, formatX());
     if (has(sliderFlag::twoKnobs)) {
-      paper(s, compose, text2Rect);
-      blackText(compose, text2Rect.left, top - valueDy, formatSecond());
+      paper(s, compose, numbers.second);
+      blackText(compose, numbers.second.left, top_ - valueDy_, formatSecond());
     }
-  } else if (mode == pad) {
-    const std::int32_t c = left + x + 1, r = top + y;
-    bevelLine(compose, c, top, c, bottom);
-    bevelLine(compose, left, r, right, r);
+  } else if (mode_ == pad) {
+    const std::int32_t c = left_ + knobs_.x + 1, r = top_ + knobs_.y;
+    bevelLine(compose, c, top_, c, bottom_);
+    bevelLine(compose, left_, r, right_, r);
     blackText(compose, c + 3, r - 18, formatX());
-    blackText(compose, c - 6 * digitsY - 9, r - 15, formatY());
+    blackText(compose, c - 6 * digitsY_ - 9, r - 15, formatY());
   }
 }
 
@@ -224,47 +234,48 @@ void Slider::paint(Canvas* dc) {
   const UiSurface& s = *surface;
   limitPositions();
   if (!visible) {
-    paper(s, dc, left - 4, top - labelDy + 1, right + 5, bottom + 6);
+    paper(s, dc, left_ - 4, top_ - labelDy_ + 1, right_ + 5, bottom_ + 6);
     return;
   }
   Canvas* compose = s.composeDC;
-  paper(s, compose, paintRect);
+  paper(s, compose, paintRect_);
   drawTrack(compose);
   const std::int32_t kw = knobWidth(), kh = knobHeight();
-  drawTransparent(*knob, compose, left + x - kw / 2, top + y - kh / 2);
+  drawTransparent(*knob_, compose, left_ + knobs_.x - kw / 2, top_ + knobs_.y - kh / 2);
   if (has(sliderFlag::twoKnobs)) {
     const platform::Point second = secondKnob();
-    drawTransparent(*knob, compose, second.x - kw / 2, second.y - kh / 2);
+    drawTransparent(*knob_, compose, second.x - kw / 2, second.y - kh / 2);
   }
-  blackText(compose, left + labelDx, top - labelDy, label);
-  present(dc, compose, paintRect);
-  if (textRect.right != 0) present(dc, compose, textRect);
-  if (text2Rect.right != 0) present(dc, compose, text2Rect);
-  blackText(dc, left + labelDx, top - labelDy, label);  // it may lie outside the copied areas
+  blackText(compose, left_ + labelDx_, top_ - labelDy_, label_);
+  present(dc, compose, paintRect_);
+  const NumberAreas numbers = numberAreas();
+  if (numbers.first.right != 0) present(dc, compose, numbers.first);
+  if (numbers.second.right != 0) present(dc, compose, numbers.second);
+  blackText(dc, left_ + labelDx_, top_ - labelDy_, label_);  // it may lie outside the copied areas
 }
 
 bool Slider::dragStep(LParam lParam) {
   const platform::Point m = mousePosition(lParam);
-  std::int32_t nx = std::clamp(dragX + (m.x - dragMouseX), 0, width());
-  std::int32_t ny = std::clamp(dragY + (m.y - dragMouseY), 0, height());
-  if (drag == 1) {
-    if (nx == x && ny == y) return false;
-    x = nx;
-    y = ny;
+  std::int32_t nx = std::clamp(dragX_ + (m.x - dragMouseX_), 0, width());
+  std::int32_t ny = std::clamp(dragY_ + (m.y - dragMouseY_), 0, height());
+  if (drag_ == 1) {
+    if (nx == knobs_.x && ny == knobs_.y) return false;
+    knobs_.x = nx;
+    knobs_.y = ny;
     return true;
   }
-  if (mode == vertical) {  // the second knob pushes the first ahead of it
+  if (mode_ == vertical) {  // the second knob_ pushes the first ahead of it
     ny = std::min(ny, height() - kVerticalKnobSpacing);
-    if (ny > y - kVerticalKnobSpacing) y = ny + kVerticalKnobSpacing;
-    if (ny == y2) return false;
-    y2 = ny;
+    if (ny > knobs_.y - kVerticalKnobSpacing) knobs_.y = ny + kVerticalKnobSpacing;
+    if (ny == knobs_.y2) return false;
+    knobs_.y2 = ny;
     return true;
   }
   const std::int32_t gap = knobWidth() + 1;
   nx = std::min(nx, width() - gap);
-  if (nx > x - gap) x = nx + gap;
-  if (nx == x2) return false;
-  x2 = nx;
+  if (nx > knobs_.x - gap) knobs_.x = nx + gap;
+  if (nx == knobs_.x2) return false;
+  knobs_.x2 = nx;
   return true;
 }
 
@@ -273,41 +284,41 @@ std::int32_t Slider::handleMouse(platform::Window*, std::uint32_t message, platf
   switch (message) {
     case msg::leftButtonDown: {
       const platform::Point m = mousePosition(lParam);
-      if (overKnob(left + x, top + y, lParam)) {
-        drag = 1;
-        dragX = x;
-        dragY = y;
-        dragMouseX = m.x;
-        dragMouseY = m.y;
+      if (overKnob(left_ + knobs_.x, top_ + knobs_.y, lParam)) {
+        drag_ = 1;
+        dragX_ = knobs_.x;
+        dragY_ = knobs_.y;
+        dragMouseX_ = m.x;
+        dragMouseY_ = m.y;
       }
       const platform::Point second = secondKnob();
       if (has(sliderFlag::twoKnobs) && overKnob(second.x, second.y, lParam)) {
-        drag = 2;
-        dragX = second.x - left;
-        dragY = second.y - top;
-        dragMouseX = m.x;
-        dragMouseY = m.y;
+        drag_ = 2;
+        dragX_ = second.x - left_;
+        dragY_ = second.y - top_;
+        dragMouseX_ = m.x;
+        dragMouseY_ = m.y;
       }
       return 0;
     }
     case msg::mouseMove:
-      if (drag != 0 && wParam == platform::mouseKey::left) {
+      if (drag_ != 0 && wParam == platform::mouseKey::left) {
         if (dragStep(lParam)) {
           repaintControl(*this);
           showStatus(*this, true);
           postCommand(*this, command);
           return 1;
         }
-      } else if (drag != 0) {
-        drag = 0;  // another button or a key: the drag ends
+      } else if (drag_ != 0) {
+        drag_ = 0;  // another button or a key: the drag_ ends
       }
       showStatus(*this, overAnyKnob(lParam));
       return 0;
     case msg::leftButtonUp:
-      drag = 0;
+      drag_ = 0;
       return 0;
     case msg::leftButtonDoubleClick:
-      if (has(sliderFlag::noDoubleClickReset) || !overKnob(left + x, top + y, lParam)) return 0;
+      if (has(sliderFlag::noDoubleClickReset) || !overKnob(left_ + knobs_.x, top_ + knobs_.y, lParam)) return 0;
       takeDefaultPosition();
       repaintControl(*this);
       postCommand(*this, command);

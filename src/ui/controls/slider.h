@@ -47,7 +47,7 @@ class Slider : public Control {
   // The knob's position; two knobs pack the second above bit 9, a pad packs y above bit 7.
   std::int32_t getValue() override;
   std::int32_t valueRange() override;
-  std::int32_t valueFlags() override { return flags; }
+  std::int32_t valueFlags() override { return flags_; }
   // Stores the value limited to the track; does not repaint.
   void setValue(std::int32_t value) override;
 
@@ -56,37 +56,58 @@ class Slider : public Control {
   // True when the mouse lies on the knob image centred at (cx, cy), edges included.
   bool overKnob(std::int32_t cx, std::int32_t cy, platform::LParam lParam) const;
   // The numbers as they are drawn: the first knob on each axis, and the second knob.
-  std::string formatX();
-  std::string formatY();
+  std::string formatX() const;
+  std::string formatY() const;
   std::string formatSecond() const;
 
-  std::int32_t left = 0, top = 0, right = 0, bottom = 0;
-  std::int32_t x = 0, y = 0;
-  std::int32_t x2 = 0, y2 = 0;
-  std::int32_t shownX = 0, shownY = 0;
-  std::unique_ptr<SkinBitmap> knob;
-  std::int32_t digitsX = 0, digitsY = 0;
-  std::int32_t valueDx = 0, labelDx = 0, valueDy = 0, labelDy = 0;
-  std::string label;
-  platform::Rect paintRect;
-  platform::Rect textRect, text2Rect;  // a right edge of 0: none
-  std::int32_t flags = 0;
-  std::int32_t mode = 0;
-  std::int32_t drag = 0;  // 0 none, 1 the first knob, 2 the second
-  std::int32_t dragX = 0, dragY = 0;
-  std::int32_t dragMouseX = 0, dragMouseY = 0;
+  // The knobs' distances from the track's start: the first (x, y), the second (x2 or y2, by the
+  // track's direction). Painting limits them to the track first.
+  struct Knobs {
+    std::int32_t x = 0, y = 0, x2 = 0, y2 = 0;
+  };
+  const Knobs& knobs() const { return knobs_; }
+  // For the random generators, which move knobs as they draw, and tests.
+  Knobs& movableKnobs() { return knobs_; }
+  std::int32_t mode() const { return mode_; }
+  std::int32_t digitsX() const { return digitsX_; }
+  std::int32_t digitsY() const { return digitsY_; }
+  // The track (a collapsed side has no length), what a paint covers, the number's and label's offsets.
+  platform::Rect track() const { return {left_, top_, right_, bottom_}; }
+  const platform::Rect& paintArea() const { return paintRect_; }
+  platform::Point valueOffset() const { return {valueDx_, valueDy_}; }
+  platform::Point labelOffset() const { return {labelDx_, labelDy_}; }
+  // 0 while no knob is dragged, 1 the first, 2 the second.
+  std::int32_t draggedKnob() const { return drag_; }
 
  private:
-  bool has(std::int32_t flag) const { return (flags & flag) != 0; }
-  std::int32_t width() const { return right - left; }
-  std::int32_t height() const { return bottom - top; }
-  std::int32_t knobWidth() const { return knob ? knob->width : 0; }
-  std::int32_t knobHeight() const { return knob ? knob->height : 0; }
+  // Where the numbers go: beside the track, and the second knob's; a right edge of 0: none.
+  struct NumberAreas {
+    platform::Rect first, second;
+  };
+  bool has(std::int32_t flag) const { return (flags_ & flag) != 0; }
+  std::int32_t width() const { return right_ - left_; }
+  std::int32_t height() const { return bottom_ - top_; }
+  std::int32_t knobWidth() const { return knob_ ? knob_->width : 0; }
+  std::int32_t knobHeight() const { return knob_ ? knob_->height : 0; }
   platform::Point secondKnob() const;
   bool overAnyKnob(platform::LParam lParam) const;
   bool dragStep(platform::LParam lParam);
-  void drawTrack(platform::Canvas* compose);
+  NumberAreas numberAreas() const;
+  void drawTrack(platform::Canvas* compose) const;
   void limitPositions();
+
+  std::int32_t left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+  Knobs knobs_;
+  std::unique_ptr<SkinBitmap> knob_;
+  std::int32_t digitsX_ = 0, digitsY_ = 0;
+  std::int32_t valueDx_ = 0, labelDx_ = 0, valueDy_ = 0, labelDy_ = 0;
+  std::string label_;
+  platform::Rect paintRect_;
+  std::int32_t flags_ = 0;
+  std::int32_t mode_ = 0;
+  std::int32_t drag_ = 0;  // 0 none, 1 the first knob, 2 the second
+  std::int32_t dragX_ = 0, dragY_ = 0;
+  std::int32_t dragMouseX_ = 0, dragMouseY_ = 0;
 };
 
 }  // namespace ondamere

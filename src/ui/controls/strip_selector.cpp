@@ -25,69 +25,69 @@ bool isOdd(std::int32_t v) { return v % 2 != 0; }
 StripSelector::StripSelector(UiSurface& s, platform::Rect rect, std::uint32_t imageId, std::uint32_t labelPosition,
                              std::string_view text, std::int32_t minimumArgument, std::int32_t maximumArgument,
                              std::string_view statusText, std::int32_t commandNumber, std::int32_t flagBits)
-    : Control(s, statusText), flags(flagBits) {
-  strip = std::make_unique<SkinBitmap>(s.instance, s.paintDC, imageId);
-  const std::int32_t side = grid() ? kGridCell : strip->height;
-  frame = {rect.left, rect.top, rect.left + side, rect.top + side};
-  hiddenArea = {rect.left, rect.top, rect.left + rect.right, rect.top + rect.bottom};
-  minimum = value = minimumArgument;
+    : Control(s, statusText), flags_(flagBits) {
+  strip_ = std::make_unique<SkinBitmap>(s.instance, s.paintDC, imageId);
+  const std::int32_t side = grid() ? kGridCell : strip_->height;
+  frame_ = {rect.left, rect.top, rect.left + side, rect.top + side};
+  hiddenArea_ = {rect.left, rect.top, rect.left + rect.right, rect.top + rect.bottom};
+  minimum_ = value_ = minimumArgument;
   if (maximumArgument > 0) {
-    maximum = maximumArgument;
+    maximum_ = maximumArgument;
   } else {
-    maximum = -maximumArgument;
-    pressLook = 1;
+    maximum_ = -maximumArgument;
+    pressLook_ = 1;
   }
   command = commandNumber;
-  labelDx = unbias(labelPosition >> 16);
-  labelDy = unbias(labelPosition);
-  label = std::string(text.substr(0, kMaxLabel));
+  labelDx_ = unbias(labelPosition >> 16);
+  labelDy_ = unbias(labelPosition);
+  label_ = std::string(text.substr(0, kMaxLabel));
 }
 
 void StripSelector::setValue(std::int32_t a) {
-  const std::int64_t v = std::int64_t(a) + minimum;
-  value = std::int32_t(std::clamp<std::int64_t>(v, minimum, std::max(minimum, maximum)));
+  const std::int64_t v = std::int64_t(a) + minimum_;
+  value_ = std::int32_t(std::clamp<std::int64_t>(v, minimum_, std::max(minimum_, maximum_)));
 }
 
 void StripSelector::paint(platform::Canvas* dc) {
   if (!visible) {
     if (surface->background)
-      tile(*surface->background, dc, hiddenArea.left, hiddenArea.top, hiddenArea.right, hiddenArea.bottom);
+      tile(*surface->background, dc, hiddenArea_.left, hiddenArea_.top, hiddenArea_.right, hiddenArea_.bottom);
     return;
   }
   if (grid()) {
-    if (value < 0) return;  // written unlimited by a generator: no cell to show
-    copyBlock(*strip, dc, frame.left, frame.top, frame.right, frame.bottom, (value % 4) * kGridCell,
-              (value / 4) * kGridCell);
+    if (value_ < 0) return;  // written unlimited by a generator: no cell to show
+    copyBlock(*strip_, dc, frame_.left, frame_.top, frame_.right, frame_.bottom, (value_ % 4) * kGridCell,
+              (value_ / 4) * kGridCell);
     return;
   }
-  // A value past the strip (a generator's spirality of 10, say) draws nothing at all.
-  const std::int32_t h = strip->height;
-  if (value < 0 || std::int64_t(value + 1) * h > strip->width) return;
-  if (flags & kTransparentFrame) {
+  // A value_ past the strip_ (a generator's spirality of 10, say) draws nothing at all.
+  const std::int32_t h = strip_->height;
+  if (value_ < 0 || std::int64_t(value_ + 1) * h > strip_->width) return;
+  if (flags_ & kTransparentFrame) {
     platform::Canvas* compose = surface->composeDC;
-    if (surface->background) tile(*surface->background, compose, frame.left, frame.top, frame.right, frame.bottom);
-    copyColumnsTransparent(*strip, compose, value * h, (value + 1) * h, frame.left, frame.top);
-    present(dc, compose, frame);
+    if (surface->background) tile(*surface->background, compose, frame_.left, frame_.top, frame_.right, frame_.bottom);
+    copyColumnsTransparent(*strip_, compose, value_ * h, (value_ + 1) * h, frame_.left, frame_.top);
+    present(dc, compose, frame_);
   } else {
-    copyColumns(*strip, dc, value * h, (value + 1) * h, frame.left, frame.top);
+    copyColumns(*strip_, dc, value_ * h, (value_ + 1) * h, frame_.left, frame_.top);
   }
-  drawText(dc, frame.left + labelDx, frame.top - labelDy, label);
+  drawText(dc, frame_.left + labelDx_, frame_.top - labelDy_, label_);
 }
 
 void StripSelector::step(std::int32_t v) {
-  value = v;
-  if (value > maximum) value = minimum;
-  if (value < 0) value = maximum;
+  value_ = v;
+  if (value_ > maximum_) value_ = minimum_;
+  if (value_ < 0) value_ = maximum_;
   repaintControl(*this);  // into the routing canvas
 }
 
 std::int32_t StripSelector::handleMouse(platform::Window*, std::uint32_t message, platform::WParam,
                                         platform::LParam lParam) {
   namespace msg = platform::msg;
-  if (!inside(frame.left, frame.top, frame.right, frame.bottom, lParam)) {
+  if (!inside(frame_.left, frame_.top, frame_.right, frame_.bottom, lParam)) {
     if (message == msg::mouseMove) showStatus(*this, false);
-    if (pressLook && isOdd(value)) {  // the press is cancelled: back to rest, silently
-      --value;
+    if (pressLook_ && isOdd(value_)) {  // the press is cancelled: back to rest, silently
+      --value_;
       repaintControl(*this);
     }
     return 0;
@@ -104,13 +104,13 @@ std::int32_t StripSelector::handleMouse(platform::Window*, std::uint32_t message
   switch (message) {
     case msg::leftButtonDown:
     case msg::rightButtonDown:
-      step(message == msg::leftButtonDown ? value + 1 : value - 1);
-      if (!pressLook) postCommand(*this, command);
+      step(message == msg::leftButtonDown ? value_ + 1 : value_ - 1);
+      if (!pressLook_) postCommand(*this, command);
       return 1;
     case msg::leftButtonUp:
     case msg::rightButtonUp:
-      if (!pressLook || !isOdd(value)) return 0;
-      step(message == msg::leftButtonUp ? value + 1 : value - 1);
+      if (!pressLook_ || !isOdd(value_)) return 0;
+      step(message == msg::leftButtonUp ? value_ + 1 : value_ - 1);
       postCommand(*this, command);
       return 1;
     default:
@@ -119,23 +119,23 @@ std::int32_t StripSelector::handleMouse(platform::Window*, std::uint32_t message
 }
 
 std::int32_t StripSelector::chooseFromGrid() {
-  const platform::Size size{kPanelWidth, (maximum / 4) * kPanelCellHeight + 50};
-  const std::int32_t result = runPopupPanel(*this, frame, size, *this, 0);
+  const platform::Size size{kPanelWidth, (maximum_ / 4) * kPanelCellHeight + 50};
+  const std::int32_t result = runPopupPanel(*this, frame_, size, *this, 0);
   if (result == 0) return 0;  // closed without a choice (or a click at the panel's very corner)
   const platform::Point at = mousePosition(result);
   const std::int32_t column = std::max(0, (at.x - 9) / kPanelCellWidth);
   const std::int32_t row = std::max(0, (at.y - 5) / kPanelCellHeight);
-  value = std::min(column + 4 * row, maximum);
+  value_ = std::min(column + 4 * row, maximum_);
   repaintControl(*this);
   postCommand(*this, command);
   return 1;
 }
 
 void StripSelector::paintPanel(platform::Canvas* dc) {
-  for (std::int32_t i = 0; i <= maximum; ++i) {
+  for (std::int32_t i = 0; i <= maximum_; ++i) {
     const std::int32_t cx = (i % 4) * kPanelCellWidth;
     const std::int32_t cy = (i / 4) * kPanelCellHeight;
-    copyBlock(*strip, dc, cx + 18, cy + 10, cx + 44, cy + 36, (i % 4) * kGridCell, (i / 4) * kGridCell);
+    copyBlock(*strip_, dc, cx + 18, cy + 10, cx + 44, cy + 36, (i % 4) * kGridCell, (i / 4) * kGridCell);
     char number[16];
     std::snprintf(number, sizeof number, "%.2i", int(i + 1));
     drawText(dc, cx + 4, cy + 12, number);

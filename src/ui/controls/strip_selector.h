@@ -37,29 +37,45 @@ class StripSelector : public Control, private PopupContents {
   std::int32_t handleMouse(platform::Window* window, std::uint32_t message, platform::WParam wParam,
                            platform::LParam lParam) override;
   void paint(platform::Canvas* dc) override;
-  std::int32_t getValue() override { return value - minimum; }
+  std::int32_t getValue() override { return value_ - minimum_; }
   void setValue(std::int32_t a) override;
 
   // value = v, wrapping to `minimum` above `maximum` and to `maximum` below 0; then repaints.
   void step(std::int32_t v);
 
-  std::int32_t value = 0;
-  platform::Rect frame;
-  platform::Rect hiddenArea;
-  std::int32_t flags = 0;
-  std::unique_ptr<SkinBitmap> strip;
-  std::int32_t minimum = 0;
-  std::int32_t maximum = 0;
-  std::int32_t pressLook = 0;
-  std::int32_t labelDx = 0;
-  std::int32_t labelDy = 0;
-  std::string label;
+  // The frame shown (with the toggle's press look, an odd one while held).
+  std::int32_t value() const { return value_; }
+  // For the random generators, which set values as they draw, and tests: stored as it is.
+  std::int32_t& movableValue() { return value_; }
+  // The image of the frames (the shape selectors share theirs through the bitmap cache).
+  SkinBitmap* image() const { return strip_.get(); }
+  // How the arguments were taken: the frame's square, the area papered while hidden, the largest
+  // value, the toggle's press look (1) or none (0), the label and its offset.
+  const platform::Rect& frame() const { return frame_; }
+  const platform::Rect& hiddenArea() const { return hiddenArea_; }
+  std::int32_t maximum() const { return maximum_; }
+  std::int32_t pressLook() const { return pressLook_; }
+  const std::string& label() const { return label_; }
+  std::int32_t labelDx() const { return labelDx_; }
+  std::int32_t labelDy() const { return labelDy_; }
 
  private:
-  bool grid() const { return (flags & kGridStyle) != 0; }
+  bool grid() const { return (flags_ & kGridStyle) != 0; }
   std::int32_t chooseFromGrid();
   void paintPanel(platform::Canvas* dc) override;
   std::int32_t resultOfRelease(platform::LParam lParam) override { return std::int32_t(lParam & 0xFFFFFFFF); }
+
+  std::int32_t value_ = 0;
+  platform::Rect frame_;
+  platform::Rect hiddenArea_;
+  std::int32_t flags_ = 0;
+  std::unique_ptr<SkinBitmap> strip_;
+  std::int32_t minimum_ = 0;
+  std::int32_t maximum_ = 0;
+  std::int32_t pressLook_ = 0;
+  std::int32_t labelDx_ = 0;
+  std::int32_t labelDy_ = 0;
+  std::string label_;
 };
 
 }  // namespace ondamere

@@ -83,7 +83,7 @@ void createControls(UiSurface& s, Gallery& g) {
   p[wave1Shape] = shape1;
   p[wave2Shape] = new StripSelector(s, {470, 150, 26, 26}, kShapeIcons, labelAt(6, 16), "", 0, 3,
                                     "Waveshape selector", 302, StripSelector::kGridStyle);
-  drawShapeIcons(shape1->strip->dc);  // the image both selectors share
+  drawShapeIcons(shape1->image()->dc);  // the image both selectors share
   new BitmapButton(s, rectFromSize(480, 200, 0, 0), 211, 211, randomCommand::allSettings, "Random Settings Generator");
 }
 

@@ -38,6 +38,9 @@ constexpr const char* kHelpStart =
     "the first frame), an animated GIF (.gif; one palette per frame, transparency below alpha 128),\n"
     "a video (.mp4: H.264; .webm: VP9; 4:2:0 in BT.709 colours, transparency shown over black), or,\n"
     "when it ends in /, a new or empty folder of numbered PNG frames (frame-0001.png, ...).\n"
+#ifdef _WIN32
+    "This Windows command writes the folder of frames only.\n"
+#endif
     "Ctrl-C stops and writes nothing.\n"
     "\n"
     "Options:\n";

@@ -15,7 +15,7 @@ extern "C" {
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -110,10 +110,14 @@ std::string errorText(int code) {
 class LibavEncoder : public VideoEncoder {
  public:
   explicit LibavEncoder(const VideoSettings& settings)
-      : settings_(settings), codec_(settings.mp4 ? kMp4 : kWebm), access_(settings.fd) {
+      : settings_(settings), codec_(settings.mp4 ? kMp4 : kWebm), access_(settings.fd) {}
+
+  // The encoder and the container, up to the file's header; what is made stays for the destructor.
+  void open() {
     av_log_set_level(AV_LOG_QUIET);
-    openEncoder(settings.mp4);
-    openMuxer(settings.mp4);
+    check(avformat_alloc_output_context2(&muxer_, nullptr, codec_.container, nullptr), "cannot start the container");
+    openEncoder(settings_.mp4);
+    openMuxer(settings_.mp4);
   }
 
   ~LibavEncoder() override {
@@ -167,6 +171,7 @@ class LibavEncoder : public VideoEncoder {
     encoder_->color_range = AVCOL_RANGE_MPEG;
     encoder_->thread_count = settings_.threads;
     encoder_->bit_rate = 0;  // constant quality
+    if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     AVDictionary* options = nullptr;
     av_dict_set_int(&options, "crf", constantQuality(codec_, settings_.quality), 0);
     if (h264) {
@@ -191,8 +196,6 @@ class LibavEncoder : public VideoEncoder {
   }
 
   void openMuxer(bool h264) {
-    check(avformat_alloc_output_context2(&muxer_, nullptr, codec_.container, nullptr), "cannot start the container");
-    if (muxer_->oformat->flags & AVFMT_GLOBALHEADER) encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     stream_ = avformat_new_stream(muxer_, nullptr);
     if (!stream_) throw std::bad_alloc();
     check(avcodec_parameters_from_context(stream_->codecpar, encoder_), "cannot describe the stream");
@@ -255,7 +258,9 @@ class LibavEncoder : public VideoEncoder {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) VideoEncoder* ondamereOpenVideoEncoder(const VideoSettings& settings) {
-  return new LibavEncoder(settings);
+  auto encoder = std::make_unique<LibavEncoder>(settings);
+  encoder->open();
+  return encoder.release();
 }
 
 }  // namespace ondamere::cli

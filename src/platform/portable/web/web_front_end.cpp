@@ -57,12 +57,15 @@ bool WebFrontEnd::waitForInput(std::optional<std::uint32_t> timeout) {
 }
 
 void WebFrontEnd::pollInput() {
-  if (emscripten_get_now() - lastYield_ >= kYieldEveryMs) {
-    present();
-    pageYield();
-    lastYield_ = emscripten_get_now();
-  }
+  turnIfDue();
   takeEvent();  // one at a time: its messages go first
+}
+
+void WebFrontEnd::turnIfDue() {
+  if (emscripten_get_now() - lastYield_ < kYieldEveryMs) return;
+  present();
+  pageYield();
+  lastYield_ = emscripten_get_now();
 }
 
 Size WebFrontEnd::screenSize() const { return {pageScreenWidth(), pageScreenHeight()}; }

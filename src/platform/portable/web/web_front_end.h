@@ -20,6 +20,8 @@ class WebFrontEnd : public FrontEnd {
 
   // Shows what changed since the last call; the view goes away when no dialog is shown.
   void present();
+  // Gives the page a turn when a while has passed since the last one (renders, long passes).
+  void turnIfDue();
 
  private:
   bool takeEvent();  // false when none is waiting

@@ -6,7 +6,9 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <vector>
 
 #include "pictures/codecs.h"
@@ -126,9 +128,12 @@ void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int
   s.rows.resize(static_cast<std::size_t>(image.height));
   for (int r = 0; r < image.height; ++r)
     s.rows[static_cast<std::size_t>(r)] = const_cast<JSAMPROW>(image.row(r));  // libjpeg only reads them
+  errno = 0;
   bool ok = encode(s, file, image, quality);
+  const int error = std::ferror(file) ? errno : 0;  // the system's reason beats libjpeg's guess
   jpeg_destroy_compress(&s.info);
-  if (!ok) throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + s.errors.message);
+  if (!ok)
+    throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + (error ? std::strerror(error) : s.errors.message));
 }
 
 }  // namespace ondamere::cli

@@ -6,6 +6,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <csetjmp>
 #include <cstdio>
 #include <thread>
@@ -135,9 +137,11 @@ void writePng(std::FILE* file, const std::string& path, const Image& image, int 
   s.rows.resize(static_cast<std::size_t>(image.height));
   for (int r = 0; r < image.height; ++r)
     s.rows[static_cast<std::size_t>(r)] = const_cast<png_bytep>(image.row(r));  // libpng only reads them
+  errno = 0;
   bool ok = encode(s, file, level);
+  const int error = std::ferror(file) ? errno : 0;  // the system's reason beats "Write Error"
   png_destroy_write_struct(&s.png, &s.info);
-  if (!ok) throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + s.message);
+  if (!ok) throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + (error ? std::strerror(error) : s.message));
 }
 
 }  // namespace ondamere::cli

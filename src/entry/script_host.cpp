@@ -1,4 +1,4 @@
-#include "host/script_host.h"
+#include "entry/script_host.h"
 
 #include "host/filter_record.h"
 #include "host/own_host.h"

@@ -1,4 +1,4 @@
-#include "host/start_request.h"
+#include "entry/start_request.h"
 
 namespace ondamere::host {
 

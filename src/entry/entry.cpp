@@ -1,7 +1,7 @@
 // The module's exported entry and its load-time entry. This file is the plug-in module's own; the
 // rest of the entry lives in the host library, where tests reach it.
-#include "host/entry_dispatch.h"
-#include "host/entry_state.h"
+#include "entry/entry_dispatch.h"
+#include "entry/entry_state.h"
 #include "host/plugin_entry.h"
 
 #if ONDAMERE_WITH_DIALOG

@@ -1,10 +1,10 @@
-#include "host/continue_filter.h"
+#include "entry/continue_filter.h"
 
 #include <memory>
 
 #include "engine/filter_run.h"
 #include "engine/render_engine.h"
-#include "host/preview_scale.h"
+#include "entry/preview_scale.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/window.h"

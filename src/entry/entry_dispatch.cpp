@@ -1,10 +1,10 @@
-#include "host/entry_dispatch.h"
+#include "entry/entry_dispatch.h"
 
-#include "host/continue_filter.h"
-#include "host/entry_state.h"
+#include "entry/continue_filter.h"
+#include "entry/entry_state.h"
 #include "host/filter_record.h"
-#include "host/script_host.h"
-#include "host/start_request.h"
+#include "entry/script_host.h"
+#include "entry/start_request.h"
 #include "platform/module.h"
 
 namespace ondamere::host {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "host/host_types.h"
-#include "host/main_dialog.h"
+#include "entry/main_dialog.h"
 
 namespace ondamere::host {
 

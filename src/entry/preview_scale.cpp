@@ -1,4 +1,4 @@
-#include "host/preview_scale.h"
+#include "entry/preview_scale.h"
 
 namespace ondamere::host {
 

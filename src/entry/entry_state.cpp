@@ -1,4 +1,4 @@
-#include "host/entry_state.h"
+#include "entry/entry_state.h"
 
 namespace ondamere::host {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The continue selector: the whole filter run of one host call.
-#include "host/entry_state.h"
+#include "entry/entry_state.h"
 #include "host/filter_record.h"
-#include "host/main_dialog.h"
+#include "entry/main_dialog.h"
 
 namespace ondamere::host {
 
