@@ -1,7 +1,6 @@
 // The browser page in Debian's Chromium against the native command: the dialog's pixels, a slider
 // drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture or
-// is too large,
-// and a user preset kept over a reload.
+// is too large, a user preset kept over a reload, and the settings shared by two tabs.
 // Usage: node page_test.mjs PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER
 import assert from 'node:assert/strict';
 import {writeFileSync} from 'node:fs';
@@ -158,6 +157,19 @@ try {
     await page.evaluate(() => ondamere.ready);
     const names = await page.evaluate(async () => (await ondamere.presets()).map((e) => e.shown));
     assert.ok(names.some((n) => n.endsWith('Ripplet')), `not in ${JSON.stringify(names)}`);
+  });
+  await check('what one tab stores, another reads', async () => {
+    const [a, b] = [await openPage(browser, plain.url), await openPage(browser, plain.url)];
+    await a.evaluate(() => ondamere.apply({preset: 'Whirlpool'}, new ImageData(8, 8)));
+    await new Promise((r) => setTimeout(r, 200));  // the storage event
+    const records = await b.evaluate(async () => {
+      const all = await ondamere.presets();
+      const hex = (name) => Array.from(all.find((e) => e.name === name).record).join();
+      return [hex('Last Used'), hex('Whirlpool')];
+    });
+    assert.equal(records[0], records[1]);
+    await a.close();
+    await b.close();
   });
 } finally {
   await browser.close();

@@ -40,10 +40,7 @@
     FS.mkdir('/settings');
     if (!storedSettings) return;
     try {
-      const text = atob(storedSettings);
-      const bytes = new Uint8Array(text.length);
-      for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-      FS.writeFile(kSettingsPath, bytes);
+      FS.writeFile(kSettingsPath, Uint8Array.from(atob(storedSettings), (c) => c.charCodeAt(0)));
     } catch (e) {
       console.warn('ondamere: the stored settings cannot be read; starting without them');
     }
@@ -65,6 +62,19 @@
       console.warn('ondamere: the browser refused to store the settings:', e.message);
     }
   }
+
+  // Another tab of the page stored its settings: this one reads them from now on, as two
+  // programs share one store.
+  window.addEventListener('storage', (e) => {
+    if (e.key !== kStorageKey || !core || e.newValue === storedSettings) return;
+    storedSettings = e.newValue;
+    try {
+      if (e.newValue === null) core.FS.unlink(kSettingsPath);
+      else core.FS.writeFile(kSettingsPath, Uint8Array.from(atob(e.newValue), (c) => c.charCodeAt(0)));
+    } catch (error) {
+      console.warn('ondamere: the settings of another tab cannot be read:', error.message);
+    }
+  });
 
   // ---- what the module calls (src/platform/portable/web, web/host)
 
@@ -121,7 +131,6 @@
       c.getContext('2d').putImageData(image, 0, 0);
       canvas.style.cursor = `url(${c.toDataURL()}) ${hotX} ${hotY}, pointer`;
     },
-    screen() { return [screen.width, screen.height]; },
     messageBox(text, caption) {
       alert(`${caption}\n\n${text.trim()}`);
       return 1;

@@ -5,15 +5,21 @@
 
 namespace ondamere::cli {
 namespace fs = std::filesystem;
+namespace {
 
-std::string temporaryPrefix(const fs::path& destination) {
-  const fs::path folder = destination.parent_path();
-  return (folder / ("." + destination.filename().string() + ".ondamere-")).string();
+std::string nameStart(const fs::path& destination) {
+  std::string name(".");
+  name.append(destination.filename().string()).append(".ondamere-");
+  return name;
 }
+
+}  // namespace
+
+std::string temporaryPrefix(const fs::path& destination) { return (destination.parent_path() / nameStart(destination)).string(); }
 
 void removeStaleTemporaries(const fs::path& destination) {
   const fs::path folder = destination.parent_path().empty() ? fs::path(".") : destination.parent_path();
-  const std::string prefix = "." + destination.filename().string() + ".ondamere-";
+  const std::string prefix = nameStart(destination);
   const auto now = fs::file_time_type::clock::now();
   std::error_code error;
   std::vector<fs::path> stale;
