@@ -3,7 +3,7 @@
 # with the real clock, a drag of the Wave-I intensity knob of 60 moves 16 ms apart (30 to the right
 # and back, each one a new setting). Prints, per run, the longest time during the drag without a
 # newly finished preview (from the first move to the last, the edges counted), how many previews
-# finished during it, and how long after the last move its preview finished; then the median.
+# finished during it, and how long after the last move its preview finished; then the medians.
 #
 # Usage: bench/preview_drag.sh [--threads N] [--reps N]   (default every core, 5 runs)
 # Environment: ONDAMERE=PATH chooses the command (default build/release/bin/ondamere).
@@ -36,7 +36,7 @@ sample=$root/resources/samples/dragonfly.jpg
 } >"$work/drag.txt"
 first_move=3 last_move=$((3 + 2 * 59))  # script lines of the first and the last move
 
-gaps=()
+gaps=() settles=()
 for rep in $(seq "$reps"); do
   "$ondamere" edit --preset Pond --clock real "${threads[@]}" --script "$work/drag.txt" \
     --transcript "$work/run.log" "$sample" "$work/out.png" 2>/dev/null || true
@@ -58,6 +58,8 @@ for rep in $(seq "$reps"); do
     }' "$work/run.log")
   echo "run $rep: longest gap $gap ms, $count previews during the drag, the last $settle ms after the last move"
   gaps+=("$gap")
+  settles+=("$settle")
 done
-median=$(printf '%s\n' "${gaps[@]}" | sort -n | sed -n "$(((reps + 1) / 2))p")
-echo "longest gap between finished previews, median of $reps: $median ms"
+median() { printf '%s\n' "$@" | sort -n | sed -n "$(((reps + 1) / 2))p"; }
+echo "longest gap between finished previews, median of $reps: $(median "${gaps[@]}") ms;" \
+  "the last preview $(median "${settles[@]}") ms after the last move"

@@ -19,7 +19,9 @@ PluginModule::PluginModule(const std::string& path) : path_(path) {
   // dlopen looks a name without a slash up in the library path; the file meant is the one here.
   const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
   ::dlerror();
-  handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after dlclose, as image editors keep their plug-ins: a module that opened a window
+  // leaves the display library's exit-time hooks pointing into its window system.
+  handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle_) {
     const char* why = ::dlerror();
     throw HostingError(HostingFailure::Module, path + " is not a plug-in module: " + (why ? why : "cannot be loaded"));

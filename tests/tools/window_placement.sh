@@ -47,8 +47,12 @@ else
     status=1
   fi
 fi
-kill "$edit" "$wm" 2>/dev/null
-wait "$edit" 2>/dev/null
+# Ctrl-C ends the windowed dialog as it ends apply: 130, and no crash on the way out.
+kill -INT "$edit" 2>/dev/null
+wait "$edit"
+code=$?
+[ $code -eq 130 ] || { echo "$screen: edit ended with status $code after Ctrl-C, not 130"; status=1; }
+kill "$wm" 2>/dev/null
 exit $status
 EOF
 }

@@ -20,10 +20,12 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL $*" >&2
+  echo "$*" >real-window-failure.txt
   import -window root "real-window-end.png" 2>/dev/null || true
   [ -f "$work/gimp.log" ] && tail -20 "$work/gimp.log" >&2
   exit 1
 }
+trap 'fail "the step at line $LINENO failed"' ERR
 wait_for() {  # seconds command...: polls every 0.1 s until the command succeeds
   local tries=$(($1 * 10))
   shift
@@ -43,7 +45,11 @@ pids+=($!)
 wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
 gimp-2.10 --no-splash --no-fonts --new-instance "$sample" >"$work/gimp.log" 2>&1 &
 pids+=($!)
-titled() { xdotool search --name "$1" | head -1 | grep .; }  # the first window whose title matches
+titled() {  # the first window whose title matches
+  local ids
+  ids=$(xdotool search --name "$1" 2>/dev/null) || true
+  [ -n "$ids" ] && echo "${ids%%$'\n'*}"
+}
 wait_for 120 titled '^\[dragonfly\].*GIMP$' || fail "GIMP showed no image window"
 image=$(titled '^\[dragonfly\].*GIMP$')
 sleep 1  # GIMP finishes setting up its docks
@@ -54,7 +60,7 @@ pids+=($probe_pid)
 # Filters (Alt+R), Distorts (D), into it, then the second item under O: Polar Coordinates, Ondamere.
 # A busy machine may lose a key to a menu not yet open: then the menus are closed and it is tried again.
 for attempt in 1 2 3; do
-  xdotool windowactivate --sync "$image"
+  xdotool windowactivate --sync "$image" || true  # a busy window manager may not answer in time
   sleep 0.5
   for key in alt+r d Right o o Return; do
     xdotool key "$key"

@@ -36,7 +36,7 @@ constexpr const char* kHelpStart =
     "  screen W H | checkpoint N | close\n"
     "Time is virtual, so a script gives the same pictures everywhere; with --clock real the steps\n"
     "play in real time, also while the preview renders, as a person's input arrives. A script that\n"
-    "ends while the dialog is open cancels it. The preview renders on the --threads as well.\n"
+    "ends while the dialog is open cancels it. --threads sets the preview's threads too.\n"
     "The colour swatch's \"Picker\" opens the dialog's own colour chooser; `colour R G B` (or\n"
     "`colour cancel`) answers the next one in advance, else the script clicks and types in it.\n"
     "\n"
