@@ -49,7 +49,7 @@ class ColourSelectors : public SelectorWindow {
 TEST_F(ColourSelectors, StartsAsThePaperColourPicked) {
   ColourSelector* c = make();
   EXPECT_EQ(c->getValue(), (2 << 24) | kPaperBits);
-  EXPECT_EQ(c->colour.opacity, 255);
+  EXPECT_EQ(c->colour().opacity, 255);
 }
 
 TEST_F(ColourSelectors, SetValueByMode) {
@@ -72,7 +72,7 @@ TEST_F(ColourSelectors, SetValueByMode) {
     ColourSelector* c = make("", k.channels);
     c->setValue(std::int32_t(k.value));
     EXPECT_EQ(std::uint32_t(c->getValue()), k.expected);
-    EXPECT_EQ(c->colour.opacity, k.opacity);
+    EXPECT_EQ(c->colour().opacity, k.opacity);
     TearDown();
     window = nullptr;
   }
@@ -152,7 +152,7 @@ TEST_F(ColourSelectors, ACancelledOrMissingPickerKeepsTheColour) {
     if (missing) record.colorServices = nullptr;
     EXPECT_TRUE(route(msg::leftButtonDown, 574, 17));
     EXPECT_EQ(c->getValue(), (3 << 24) | kPaperBits);  // mode and colour kept
-    EXPECT_EQ(c->colour.opacity, 0);
+    EXPECT_EQ(c->colour().opacity, 0);
     EXPECT_EQ(commands(), std::vector<std::int32_t>{2016});
     EXPECT_EQ(PickerDouble::calls, missing ? 0 : 1);
     TearDown();

@@ -23,7 +23,7 @@ SwatchColour solid(SwatchColour c) {
 
 ColourSelector::ColourSelector(UiSurface& s, platform::Rect rect, std::int32_t commandNumber,
                                std::string_view statusText)
-    : Control(s, statusText), swatch(rect) {
+    : Control(s, statusText), swatch_(rect) {
   command = commandNumber;
 }
 
@@ -37,35 +37,35 @@ SwatchColour ColourSelector::hostColour(bool foregroundColour) const {
 }
 
 std::int32_t ColourSelector::getValue() {
-  return std::int32_t((std::uint32_t(mode) << 24) | colour.red | (std::uint32_t(colour.green) << 8) |
-                      (std::uint32_t(colour.blue) << 16));
+  return std::int32_t((std::uint32_t(mode_) << 24) | colour_.red | (std::uint32_t(colour_.green) << 8) |
+                      (std::uint32_t(colour_.blue) << 16));
 }
 
 void ColourSelector::setValue(std::int32_t a) {
   const auto bits = std::uint32_t(a);
-  pickedColour = {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16), 255};
-  mode = std::uint8_t((bits >> 24) & 3);
-  colour.opacity = mode == transparent ? 0 : 255;
-  applyMode(mode);
+  pickedColour_ = {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16), 255};
+  mode_ = Mode((bits >> 24) & 3);
+  colour_.opacity = mode_ == transparent ? 0 : 255;
+  applyMode(mode_);
 }
 
 bool ColourSelector::applyMode(std::int32_t m) {
   switch (m) {
     case foreground:
     case background:
-      colour = hostColour(m == foreground);
-      mode = std::uint8_t(m);
+      colour_ = hostColour(m == foreground);
+      mode_ = Mode(m);
       return true;
     case transparent:
       if (channelCount() == 4) {
-        colour.opacity = 0;  // red, green and blue stay what was effective before
-        mode = transparent;
+        colour_.opacity = 0;  // red, green and blue stay what was effective before
+        mode_ = transparent;
         return true;
       }
       [[fallthrough]];
     case picked:
-      colour = solid(pickedColour);
-      mode = picked;
+      colour_ = solid(pickedColour_);
+      mode_ = picked;
       return true;
     default:
       return false;
@@ -91,15 +91,15 @@ void ColourSelector::drawSwatch(platform::Canvas* dc, const platform::Rect& rect
 
 void ColourSelector::paint(platform::Canvas* dc) {
   if (visible) {
-    drawSwatch(dc, swatch, colour, 0, 0, nullptr);
+    drawSwatch(dc, swatch_, colour_, 0, 0, nullptr);
   } else if (surface->background) {
-    tile(*surface->background, dc, swatch.left - 2, swatch.top - 2, swatch.right + 2, swatch.bottom + 2);
+    tile(*surface->background, dc, swatch_.left - 2, swatch_.top - 2, swatch_.right + 2, swatch_.bottom + 2);
   }
 }
 
 std::int32_t ColourSelector::handleMouse(platform::Window*, std::uint32_t message, platform::WParam,
                                          platform::LParam lParam) {
-  const bool in = inside(swatch, lParam);
+  const bool in = inside(swatch_, lParam);
   if (message == platform::msg::mouseMove) {
     showStatus(*this, in);
     return in ? 1 : 0;
@@ -110,9 +110,9 @@ std::int32_t ColourSelector::handleMouse(platform::Window*, std::uint32_t messag
 }
 
 void ColourSelector::choose() {
-  std::int32_t r = runPopupPanel(*this, swatch, kPanelSize, *this, -1);
+  std::int32_t r = runPopupPanel(*this, swatch_, kPanelSize, *this, -1);
   if (r == picked) {
-    if (const auto rgb = pickColour()) pickedColour = {(*rgb)[0], (*rgb)[1], (*rgb)[2], 255};
+    if (const auto rgb = pickColour()) pickedColour_ = {(*rgb)[0], (*rgb)[1], (*rgb)[2], 255};
     else r = -1;  // cancelled: the colour stays
   }
   postCommand(*this, command);
@@ -121,7 +121,7 @@ void ColourSelector::choose() {
 
 // The host's picker; a host without colour services gets the platform's chooser in the dialog.
 std::optional<Rgb> ColourSelector::pickColour() {
-  Rgb rgb{pickedColour.red, pickedColour.green, pickedColour.blue};
+  Rgb rgb{pickedColour_.red, pickedColour_.green, pickedColour_.blue};
   if (surface->run && surface->run->hasHostColourService()) {
     if (!surface->run->pickHostColour(rgb)) return std::nullopt;
     return rgb;
@@ -132,7 +132,7 @@ std::optional<Rgb> ColourSelector::pickColour() {
 }
 
 void ColourSelector::paintPanel(platform::Canvas* dc) {
-  const SwatchColour values[4] = {hostColour(true), hostColour(false), solid(pickedColour), {0, 0, 0, 0}};
+  const SwatchColour values[4] = {hostColour(true), hostColour(false), solid(pickedColour_), {0, 0, 0, 0}};
   for (std::int32_t k = 0; k < 4; ++k)
     drawSwatch(dc, {70, 0, 86, 16}, values[k], 5, 8 + kRowHeight * k, kRowTexts[k]);
 }

@@ -44,10 +44,8 @@ class ColourSelector : public Control, private PopupContents {
   void drawSwatch(platform::Canvas* dc, const platform::Rect& rect, SwatchColour value, std::int32_t dx,
                   std::int32_t dy, const char* text);
 
-  SwatchColour colour = kPaper;
-  std::uint8_t mode = picked;
-  SwatchColour pickedColour = kPaper;  // the last colour from the picker or from a value; opacity unused
-  platform::Rect swatch;
+  // The colour shown: opacity 0 when transparent.
+  SwatchColour colour() const { return colour_; }
 
  private:
   std::int32_t channelCount() const;
@@ -56,6 +54,11 @@ class ColourSelector : public Control, private PopupContents {
   std::optional<Rgb> pickColour();
   void paintPanel(platform::Canvas* dc) override;
   std::int32_t resultOfRelease(platform::LParam lParam) override;
+
+  SwatchColour colour_ = kPaper;
+  Mode mode_ = picked;
+  SwatchColour pickedColour_ = kPaper;  // the last colour from the picker or from a value; opacity unused
+  platform::Rect swatch_;
 };
 
 }  // namespace ondamere
