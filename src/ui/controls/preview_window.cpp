@@ -32,10 +32,11 @@ PreviewWindow::PreviewWindow(UiSurface& s, platform::Rect areaRect, platform::Re
   displayHeight = (area.bottom - area.top) & 0xFFC;
   area.bottom = area.top + displayHeight;
 
-  platform::Canvas* reference = s.paintDC ? s.paintDC : platform::windowCanvas(s.window);
-  displayImage_ = platform::createImage(reference, displayWidth, displayHeight);
-  displayDC_ = platform::createMemoryCanvas(reference);
-  if (reference != s.paintDC) platform::releaseCanvas(s.window, reference);
+  {
+    const BorrowedCanvas reference(s);
+    displayImage_ = platform::createImage(reference.get(), displayWidth, displayHeight);
+    displayDC_ = platform::createMemoryCanvas(reference.get());
+  }
   if (!displayImage_ || !displayDC_) suspended = true;
   else platform::selectImage(displayDC_, displayImage_);
 

@@ -1,5 +1,6 @@
 #include "ui/controls/wave_diagram_view.h"
 
+#include <optional>
 #include <vector>
 
 #include "model/wave_field.h"
@@ -18,13 +19,12 @@ WaveDiagramView::WaveDiagramView(UiSurface& s, platform::Point wave1At, platform
   inputEnabled = 0;
   diagrams_[0].at = wave1At;
   diagrams_[1].at = wave2At;
-  platform::Canvas* reference = s.paintDC ? s.paintDC : platform::windowCanvas(s.window);
+  const BorrowedCanvas reference(s);
   for (Diagram& d : diagrams_) {
-    d.image = platform::createImage(reference, model::kDiagramWidth, model::kDiagramHeight);
-    d.dc = platform::createMemoryCanvas(reference);
+    d.image = platform::createImage(reference.get(), model::kDiagramWidth, model::kDiagramHeight);
+    d.dc = platform::createMemoryCanvas(reference.get());
     if (d.image && d.dc) platform::selectImage(d.dc, d.image);
   }
-  if (reference != s.paintDC) platform::releaseCanvas(s.window, reference);
   if (s.run) s.run->diagrams = this;
 }
 
@@ -50,7 +50,7 @@ void WaveDiagramView::drawWaveDiagrams(const model::WaveField& waves) {
   const std::int32_t shapes[2] = {waves.shape1, waves.shape2};
   model::DiagramPixels pixels;
   std::vector<std::uint8_t> rows(kRowBytes * model::kDiagramHeight);
-  platform::Canvas* screen = nullptr;
+  std::optional<BorrowedCanvas> screen;  // taken for the first diagram that changed
   for (std::size_t w = 0; w < 2; ++w) {
     Diagram& d = diagrams_[w];
     const model::DiagramKey key = model::diagramKey(*records[w], shapes[w]);
@@ -66,11 +66,9 @@ void WaveDiagramView::drawWaveDiagrams(const model::WaveField& waves) {
         p[2] = platform::redOf(c);
       }
     if (d.image) platform::setImageRows(d.image, model::kDiagramWidth, model::kDiagramHeight, rows);
-    // The dialog's paint canvas when one is active, else one of the window for this drawing.
-    if (!screen) screen = surface->paintDC ? surface->paintDC : platform::windowCanvas(surface->window);
-    copyToScreen(d, screen);
+    if (!screen) screen.emplace(*surface);
+    copyToScreen(d, screen->get());
   }
-  if (screen && screen != surface->paintDC) platform::releaseCanvas(surface->window, screen);
 }
 
 void drawShapeIcons(platform::Canvas* dc) {
