@@ -207,6 +207,21 @@ TEST_F(Command, EverySubcommandHasHelp) {
   EXPECT_EQ(run({}).code, 2);
 }
 
+// The overview's line for animate names every format that `animate --format` takes.
+TEST_F(Command, OverviewNamesEveryAnimationFormat) {
+  const std::string animate = run({"animate", "--help"}).out, top = run({"--help"}).out;
+  const std::string key = "--format ";
+  const std::size_t at = animate.find(key);
+  ASSERT_NE(at, std::string::npos) << animate;
+  std::string values = animate.substr(at + key.size(), animate.find(' ', at + key.size()) - at - key.size());
+  const std::string line = top.substr(top.find("  animate "), top.find("  edit ") - top.find("  animate "));
+  for (std::size_t start = 0; start <= values.size();) {
+    const std::size_t bar = std::min(values.find('|', start), values.size());
+    EXPECT_NE(line.find("." + values.substr(start, bar - start)), std::string::npos) << line;
+    start = bar + 1;
+  }
+}
+
 // Each help names the environment variables its command (and the module it loads) reads.
 TEST_F(Command, EveryHelpListsTheEnvironmentItReads) {
   const std::vector<std::string> settings{"ONDAMERE_SETTINGS", "XDG_CONFIG_HOME"}, filter{"ONDAMERE_THREADS", "ONDAMERE_MAX_PIXELS"},

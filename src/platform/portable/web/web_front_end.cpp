@@ -35,7 +35,7 @@ EM_JS(void, pageCursor, (const std::uint32_t* argb, int width, int height, int h
 EM_JS(int, pageScreenWidth, (), { return screen.width; });
 EM_JS(int, pageScreenHeight, (), { return screen.height; });
 
-// The event kinds the page queues (web/page/input.js).
+// The event kinds the page queues (web/page/ondamere.js).
 enum EventKind { kMouse = 1, kWheel = 2, kKey = 3, kText = 4, kClose = 5 };
 
 // How often a running render gives the page a turn: often enough for the progress bar and input.
