@@ -48,5 +48,25 @@ TEST_F(Command, ABatchWritesTheGoodPicturesAndReportsTheBadOnes) {
   EXPECT_NE(r.err.find("ondamere: " + b + ": JPEG cannot keep its transparency"), std::string::npos) << r.err;
 }
 
+// An --out-dir that is no folder is one line and status 4, before any picture is read or filtered.
+TEST_F(Command, ABatchIntoNoFolderFailsOnceAndChangesNothing) {
+  const std::string a = picture(test::testPicture(14, 9, 3), "a.png");
+  { std::ofstream(dir.file("file")) << "mine"; }
+  const Record64 before = builtin("WHIRLPOOL");
+  setLastUsed(before);
+  struct Case {
+    std::string folder, reason;
+  };
+  for (const Case& c : {Case{dir.file("missing"), "no such folder"}, Case{dir.file("missing/"), "no such folder"},
+                        Case{dir.file("file"), "not a folder"}}) {
+    const Outcome r = run({"apply", "--preset", "Pond", "--out-dir", c.folder, a, a});
+    EXPECT_EQ(r.code, 4) << c.folder;
+    EXPECT_EQ(r.err, "ondamere: cannot write into " + c.folder + ": " + c.reason + "\n");
+  }
+  EXPECT_EQ(slurp(dir.file("file")), "mine");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+  EXPECT_EQ(lastUsed(), before);
+}
+
 }  // namespace
 }  // namespace ondamere::cli

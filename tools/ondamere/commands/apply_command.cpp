@@ -44,7 +44,7 @@ constexpr const char* kHelpStart =
 
 constexpr const char* kHelpEnd =
     "  --format png|jpg       the output format, instead of OUT's extension\n"
-    "  --out-dir DIR          apply to every IN, writing DIR/NAME\n"
+    "  --out-dir DIR          apply to every IN, writing DIR/NAME (DIR: an existing folder)\n"
     "  --overwrite            with --out-dir, replace outputs that exist (by default they are kept\n"
     "                         and reported as failures)\n"
     "  --timing               print `timing: read N ms, filter N ms, write N ms` on stderr\n"
