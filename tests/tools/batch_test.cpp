@@ -46,6 +46,16 @@ TEST_F(Command, ABatchWritesTheGoodPicturesAndReportsTheBadOnes) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out/b.jpg")));
   EXPECT_NE(r.err.find("1 done, 1 failed"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("ondamere: " + b + ": JPEG cannot keep its transparency"), std::string::npos) << r.err;
+
+  // An alpha channel that is opaque everywhere is no transparency: JPEG takes it, as apply does.
+  test::Picture opaque = second;
+  for (std::size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
+  const std::string c = picture(opaque, "c.png");
+  r = run({"apply", "--preset", "Pond", "--format", "jpg", "--out-dir", dir.file("out"), c});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(run({"apply", "--preset", "Pond", c, dir.file("c.jpg")}).code, 0);
+  EXPECT_EQ(slurp(dir.file("out/c.jpg")), slurp(dir.file("c.jpg")));
+  EXPECT_EQ(readPicture(dir.file("c.jpg")).channels, 3);
 }
 
 // An --out-dir that is no folder is one line and status 4, before any picture is read or filtered.

@@ -117,7 +117,7 @@ ExitCode applyOne(const ApplyOptions& o) {
   Stopwatch clock;
   Image source = readPicture(input);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
-  if (format == FileFormat::Jpeg && source.channels == 4)
+  if (format == FileFormat::Jpeg && hasTransparency(source))
     throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + input +
                                                   "; write a PNG file");
   std::optional<Image> mask = readMask(f);

@@ -102,7 +102,7 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
         picture.image = readPicture(inputs[i]);
         if (mask) checkMask(*options.mask, *mask, picture.image);
         const FileFormat format = options.write.format ? *options.write.format : *formatForName(outputs[i]);
-        if (format == FileFormat::Jpeg && picture.image.channels == 4)
+        if (format == FileFormat::Jpeg && hasTransparency(picture.image))
           throw CommandError(ExitCode::OutputImage, "JPEG cannot keep its transparency; use --format png");
       });
     return picture;
