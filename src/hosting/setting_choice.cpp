@@ -34,7 +34,7 @@ std::string shownRange(int index) {
   return text + ", at most " + std::to_string(maxStoredValue(index)) + " in all";
 }
 
-std::int32_t parseValue(std::string_view name, std::string_view text, int index) {
+std::int32_t parseValue(std::string_view option, std::string_view name, std::string_view text, int index) {
   std::string_view digits = text;
   const bool negative = !digits.empty() && digits.front() == '-';
   if (negative) digits.remove_prefix(1);
@@ -47,17 +47,17 @@ std::int32_t parseValue(std::string_view name, std::string_view text, int index)
   auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
   if (digits.empty() || (error != std::errc() && error != std::errc::result_out_of_range) ||
       end != digits.data() + digits.size())
-    settingError("--set " + std::string(name) + ": '" + std::string(text) + "' is not a whole number");
+    settingError(std::string(option) + " " + std::string(name) + ": '" + std::string(text) + "' is not a whole number");
   if ((negative && value != 0) || error == std::errc::result_out_of_range ||
       value > static_cast<std::uint64_t>(maxStoredValue(index)) || !shownByDialog(index, std::int64_t(value)))
-    settingError("--set " + std::string(name) + ": " + std::string(text) + " is outside the parameter's range, " +
+    settingError(std::string(option) + " " + std::string(name) + ": " + std::string(text) + " is outside the parameter's range, " +
                  shownRange(index));
   return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
 
-std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text) {
+std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text, std::string_view option) {
   std::vector<std::pair<int, std::int32_t>> changes;
   while (!text.empty()) {
     std::size_t comma = text.find(',');
@@ -65,12 +65,12 @@ std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text
     text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     if (item.empty()) continue;
     std::size_t equals = item.find('=');
-    if (equals == std::string_view::npos) settingError("--set takes NAME=VALUE, not '" + std::string(item) + "'");
+    if (equals == std::string_view::npos) settingError(std::string(option) + " takes NAME=VALUE, not '" + std::string(item) + "'");
     std::string_view name = trim(item.substr(0, equals));
     int index = paramIndexByName(name);
     if (index < 0)
-      settingError("--set: no parameter is named '" + std::string(name) + "' (`ondamere presets show Pond` lists them)");
-    changes.emplace_back(index, parseValue(name, trim(item.substr(equals + 1)), index));
+      settingError(std::string(option) + ": no parameter is named '" + std::string(name) + "' (`ondamere presets show Pond` lists them)");
+    changes.emplace_back(index, parseValue(option, name, trim(item.substr(equals + 1)), index));
   }
   return changes;
 }

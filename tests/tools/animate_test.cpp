@@ -257,6 +257,10 @@ TEST_F(Command, AnimateRefusesWhatItCannotWrite) {
            {{"--frames", "0", in, dir.file("a.gif")}, 2, "--frames takes a whole number from 1 to 10000"},
            {{in, dir.file("full/")}, 4, "the folder is not empty"},
            {{in, dir.file("fifo.gif")}, 4, "not a regular file"},
+           {{"--set-to", "nosuch=1", in, dir.file("a.gif")}, 6, "ondamere: --set-to: no parameter is named 'nosuch'"},
+           {{"--set-to", "refraction=101", in, dir.file("a.gif")}, 6, "ondamere: --set-to refraction: 101 is outside"},
+           {{"--set-to", "refraction", in, dir.file("a.gif")}, 6, "ondamere: --set-to takes NAME=VALUE"},
+           {{"--set", "refraction=101", in, dir.file("a.gif")}, 6, "ondamere: --set refraction: 101 is outside"},
        }) {
     std::vector<std::string> words = {"animate", "--preset", "Pond"};
     words.insert(words.end(), c.words.begin(), c.words.end());

@@ -46,6 +46,36 @@ TEST_F(Command, ABatchWritesTheGoodPicturesAndReportsTheBadOnes) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("out/b.jpg")));
   EXPECT_NE(r.err.find("1 done, 1 failed"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("ondamere: " + b + ": JPEG cannot keep its transparency"), std::string::npos) << r.err;
+
+  // An alpha channel that is opaque everywhere is no transparency: JPEG takes it, as apply does.
+  test::Picture opaque = second;
+  for (std::size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
+  const std::string c = picture(opaque, "c.png");
+  r = run({"apply", "--preset", "Pond", "--format", "jpg", "--out-dir", dir.file("out"), c});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(run({"apply", "--preset", "Pond", c, dir.file("c.jpg")}).code, 0);
+  EXPECT_EQ(slurp(dir.file("out/c.jpg")), slurp(dir.file("c.jpg")));
+  EXPECT_EQ(readPicture(dir.file("c.jpg")).channels, 3);
+}
+
+// An --out-dir that is no folder is one line and status 4, before any picture is read or filtered.
+TEST_F(Command, ABatchIntoNoFolderFailsOnceAndChangesNothing) {
+  const std::string a = picture(test::testPicture(14, 9, 3), "a.png");
+  { std::ofstream(dir.file("file")) << "mine"; }
+  const Record64 before = builtin("WHIRLPOOL");
+  setLastUsed(before);
+  struct Case {
+    std::string folder, reason;
+  };
+  for (const Case& c : {Case{dir.file("missing"), "no such folder"}, Case{dir.file("missing/"), "no such folder"},
+                        Case{dir.file("file"), "not a folder"}}) {
+    const Outcome r = run({"apply", "--preset", "Pond", "--out-dir", c.folder, a, a});
+    EXPECT_EQ(r.code, 4) << c.folder;
+    EXPECT_EQ(r.err, "ondamere: cannot write into " + c.folder + ": " + c.reason + "\n");
+  }
+  EXPECT_EQ(slurp(dir.file("file")), "mine");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+  EXPECT_EQ(lastUsed(), before);
 }
 
 }  // namespace

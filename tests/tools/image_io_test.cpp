@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "commands/exit_status.h"
@@ -85,6 +87,39 @@ TEST(ImageIo, WritesAndReadsBackPngAndJpeg) {
     EXPECT_EQ(e.code(), ExitCode::OutputImage);
   }
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"out.PNG", "out.jpeg"}));
+}
+
+std::string slurpFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// An alpha channel that is 255 everywhere is no transparency: JPEG writes its colours, the same
+// bytes as from the RGB picture; one pixel short of opaque is refused and nothing written.
+TEST(ImageIo, JpegTakesAnOpaqueAlphaChannelAndRefusesTransparency) {
+  TempDir dir;
+  Image rgb, rgba;
+  rgb.allocate(19, 7, 3);
+  rgba.allocate(19, 7, 4);
+  for (std::size_t p = 0; p < 19 * 7; ++p) {
+    for (std::size_t c = 0; c < 3; ++c)
+      rgb.pixels[p * 3 + c] = rgba.pixels[p * 4 + c] = static_cast<std::uint8_t>(p * 7 + c * 50);
+    rgba.pixels[p * 4 + 3] = 255;
+  }
+  EXPECT_FALSE(hasTransparency(rgb));
+  EXPECT_FALSE(hasTransparency(rgba));
+  writePicture(dir.file("rgb.jpg"), rgb, {});
+  writePicture(dir.file("rgba.jpg"), rgba, {});
+  EXPECT_EQ(slurpFile(dir.file("rgba.jpg")), slurpFile(dir.file("rgb.jpg")));
+  rgba.pixels[4 * 100 + 3] = 254;
+  EXPECT_TRUE(hasTransparency(rgba));
+  try {
+    writePicture(dir.file("alpha.jpg"), rgba, {});
+    FAIL() << "JPEG took transparency";
+  } catch (const CommandError& e) {
+    EXPECT_EQ(e.code(), ExitCode::OutputImage);
+  }
+  EXPECT_EQ(dir.names(), (std::vector<std::string>{"rgb.jpg", "rgba.jpg"}));
 }
 
 TEST(ImageIo, MasksMustBeGreyscale) {

@@ -74,7 +74,7 @@ std::optional<AnimateOptions> parse(std::vector<std::string> words) {
                                       o.output, [&o](Arguments& args) {
     if (auto v = args.value("--to")) o.to = *v;
     else if (auto v = args.value("--set-to")) {
-      auto changes = hosting::parseAssignments(*v);
+      auto changes = hosting::parseAssignments(*v, "--set-to");
       o.changesTo.insert(o.changesTo.end(), changes.begin(), changes.end());
     } else if (auto v = args.value("--frames")) o.frames = numberOption(*v, "--frames", 1, 10000, "animate");
     else if (auto v = args.value("--fps")) o.fps = numberOption(*v, "--fps", 1, 100, "animate");

@@ -44,7 +44,7 @@ constexpr const char* kHelpStart =
 
 constexpr const char* kHelpEnd =
     "  --format png|jpg       the output format, instead of OUT's extension\n"
-    "  --out-dir DIR          apply to every IN, writing DIR/NAME\n"
+    "  --out-dir DIR          apply to every IN, writing DIR/NAME (DIR: an existing folder)\n"
     "  --overwrite            with --out-dir, replace outputs that exist (by default they are kept\n"
     "                         and reported as failures)\n"
     "  --timing               print `timing: read N ms, filter N ms, write N ms` on stderr\n"
@@ -117,7 +117,7 @@ ExitCode applyOne(const ApplyOptions& o) {
   Stopwatch clock;
   Image source = readPicture(input);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
-  if (format == FileFormat::Jpeg && source.channels == 4)
+  if (format == FileFormat::Jpeg && hasTransparency(source))
     throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + input +
                                                   "; write a PNG file");
   std::optional<Image> mask = readMask(f);

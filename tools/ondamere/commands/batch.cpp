@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <mutex>
 #include <set>
@@ -69,6 +70,12 @@ std::string batchOutputName(const std::string& input, const std::string& outDir,
 }
 
 ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>& inputs, const std::string& outDir) {
+  // A folder that is not there fails once, before any picture is filtered, rather than once a picture.
+  std::error_code error;
+  const std::filesystem::path folder(outDir.empty() ? "." : outDir);
+  if (!std::filesystem::is_directory(folder, error))
+    throw CommandError(ExitCode::OutputImage, "cannot write into " + outDir + ": " +
+                                                  (std::filesystem::exists(folder, error) ? "not a folder" : "no such folder"));
   const ChosenSetting chosen = chosenSetting(options);
   hosting::RunSettings run(chosen.record);
   PluginModule plugin = loadPlugin(options);
@@ -95,7 +102,7 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
         picture.image = readPicture(inputs[i]);
         if (mask) checkMask(*options.mask, *mask, picture.image);
         const FileFormat format = options.write.format ? *options.write.format : *formatForName(outputs[i]);
-        if (format == FileFormat::Jpeg && picture.image.channels == 4)
+        if (format == FileFormat::Jpeg && hasTransparency(picture.image))
           throw CommandError(ExitCode::OutputImage, "JPEG cannot keep its transparency; use --format png");
       });
     return picture;

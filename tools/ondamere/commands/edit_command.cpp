@@ -150,7 +150,7 @@ ExitCode editCommand(std::vector<std::string> words) {
   PluginModule plugin = loadPlugin(f);
   Image source = readPicture(o.input);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
-  if (format == FileFormat::Jpeg && source.channels == 4)
+  if (format == FileFormat::Jpeg && hasTransparency(source))
     throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + o.input +
                                                   "; write a PNG file");
   std::optional<Image> mask = readMask(f);

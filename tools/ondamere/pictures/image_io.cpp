@@ -5,6 +5,7 @@
 #include <io.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -92,15 +93,39 @@ Image readPicture(const std::string& path) { return readAny(path, Want::Colour, 
 
 Image readGreyscale(const std::string& path) { return readAny(path, Want::Grey, ExitCode::Mask); }
 
+bool hasTransparency(const Image& image) {
+  if (image.channels != 4) return false;
+  for (std::size_t i = 3; i < image.pixels.size(); i += 4)
+    if (image.pixels[i] != 255) return true;
+  return false;
+}
+
+namespace {
+
+Image withoutAlpha(const Image& image) {
+  Image rgb;
+  rgb.allocate(image.width, image.height, 3);
+  for (std::size_t from = 0, to = 0; from < image.pixels.size(); from += 4, to += 3)
+    std::copy_n(image.pixels.begin() + static_cast<std::ptrdiff_t>(from), 3,
+                rgb.pixels.begin() + static_cast<std::ptrdiff_t>(to));
+  return rgb;
+}
+
+}  // namespace
+
 void writePicture(const std::string& path, const Image& image, const WriteOptions& options) {
   std::optional<FileFormat> format = options.format ? options.format : formatForName(path);
   if (!format) throw CommandError(ExitCode::Usage, path + ": the output name must end in .png, .jpg or .jpeg");
-  if (*format == FileFormat::Jpeg && image.channels != 3)
+  if (*format == FileFormat::Jpeg && (image.channels != 3 && image.channels != 4))
+    throw CommandError(ExitCode::Internal, path + ": JPEG takes RGB pictures");
+  if (*format == FileFormat::Jpeg && hasTransparency(image))
     throw CommandError(ExitCode::OutputImage, path + ": JPEG cannot keep transparency; write a PNG file");
   AtomicFile out(path, options.replaceExisting ? Existing::Replace : Existing::Keep);
   const std::string name = isStandardStream(path) ? "standard output" : path;
   if (*format == FileFormat::Png)
     writePng(out.stream(), name, image, options.pngLevel, options.threads);
+  else if (image.channels == 4)
+    writeJpeg(out.stream(), name, withoutAlpha(image), options.jpegQuality);
   else
     writeJpeg(out.stream(), name, image, options.jpegQuality);
   out.commit();

@@ -38,8 +38,11 @@ struct WriteOptions {
   bool replaceExisting = true;       // false: an existing file is an error and stays
 };
 
-// Writes RGB or RGBA in the format of the name's extension (or options.format); JPEG takes RGB
-// only. "-" is standard output. Throws
+// Whether some pixel of an RGBA picture is not fully opaque (RGB and grey: never).
+bool hasTransparency(const Image& image);
+
+// Writes RGB or RGBA in the format of the name's extension (or options.format); JPEG takes RGB,
+// or RGBA without transparency (its alpha, all 255, left out). "-" is standard output. Throws
 // CommandError (ExitCode::OutputImage); the destination is then untouched.
 void writePicture(const std::string& path, const Image& image, const WriteOptions& options);
 
