@@ -7,11 +7,18 @@
 namespace ondamere::host {
 
 AttachedScriptHost::AttachedScriptHost(const FilterRecord& record) {
-  std::intptr_t answer = 0;
-  if (record.hostSig == kOwnHostSignature && record.hostProc) record.hostProc(kHostProcScriptHost, &answer);
-  platform::attachScriptHost(reinterpret_cast<const platform::ScriptHost*>(answer));
+  std::intptr_t host = 0, script = 0;
+  if (record.hostSig == kOwnHostSignature && record.hostProc) {
+    record.hostProc(kHostProcScriptHost, &host);
+    record.hostProc(kHostProcHeadlessScript, &script);
+  }
+  platform::attachScriptHost(reinterpret_cast<const platform::ScriptHost*>(host));
+  platform::attachHeadlessScript(reinterpret_cast<const platform::HeadlessScript*>(script));
 }
 
-AttachedScriptHost::~AttachedScriptHost() { platform::attachScriptHost(nullptr); }
+AttachedScriptHost::~AttachedScriptHost() {
+  platform::attachHeadlessScript(nullptr);
+  platform::attachScriptHost(nullptr);
+}
 
 }  // namespace ondamere::host

@@ -1,6 +1,6 @@
 #pragma once
-// The script host that our own host lends (own_host.h), attached to the platform while the
-// continue call runs; a record of another host attaches none.
+// The script host and the headless script that our own host lends (own_host.h), attached to the
+// platform while the continue call runs; a record of another host attaches neither.
 namespace ondamere::host {
 
 struct FilterRecord;

@@ -1,7 +1,8 @@
 #pragma once
 // What our own hosts add to the plug-in interface: their signature in the record's hostSig, and
-// the one request their host procedure answers, for the script host that plays into the module's
-// dialogs (platform/script_seam.h). Another host is never asked.
+// the requests their host procedure answers, for the script host that plays into the module's
+// dialogs and for the portable module's headless script (platform/script_seam.h). Another host is
+// never asked.
 #include <cstdint>
 
 #include "host/host_types.h"
@@ -11,5 +12,7 @@ namespace ondamere::host {
 inline constexpr OSType kOwnHostSignature = 0x4F4D4448;  // "OMDH"
 // hostProc(kHostProcScriptHost, &data): data becomes a const platform::ScriptHost*, or stays 0.
 inline constexpr std::int16_t kHostProcScriptHost = 0x5350;  // "SP"
+// hostProc(kHostProcHeadlessScript, &data): data becomes a const platform::HeadlessScript*, or stays 0.
+inline constexpr std::int16_t kHostProcHeadlessScript = 0x5348;  // "SH"
 
 }  // namespace ondamere::host

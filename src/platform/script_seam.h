@@ -1,6 +1,7 @@
 #pragma once
 // The seam through which a script player outside the module plays into the module's dialogs
-// (the Windows build's; the portable backend plays scripts through its front ends). Only our own
+// (the Windows build's), and through which the portable backend's headless front end is given its
+// script (platform/portable/front_end.h). Only our own
 // host opens it, by answering the module's request through its host procedure: nothing in the
 // environment can make a module play input or write pictures. Plain functions and data, so that
 // they cross between a module and the program that loaded it.
@@ -35,9 +36,22 @@ struct ScriptHost {
   void (*dialogEnds)(void* context);
 };
 
+// What our host lends the portable module: the headless script its dialogs play, and where the
+// pictures and the transcript go.
+struct HeadlessScript {
+  std::uint32_t size;
+  const char* path;           // the script file
+  const char* shotDirectory;  // the pictures' folder; null or empty: the current one
+  const char* transcript;     // the file that records boxes, opens and pictures; null: none
+  const char* screen;         // WIDTHxHEIGHT; null: the default
+  std::int32_t realClock;     // nonzero: waits take real time, not the virtual clock's
+};
+
 // This platform's side of the seam (Windows).
 const ScriptSeam& scriptSeam();
 // The host whose player plays into the dialogs from now on; null: none.
 void attachScriptHost(const ScriptHost* host);
+// The portable backend: the dialogs play `script` (read at once) until it is detached (null).
+void attachHeadlessScript(const HeadlessScript* script);
 
 }  // namespace ondamere::platform

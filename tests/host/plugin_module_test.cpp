@@ -4,13 +4,19 @@
 
 #include <array>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
 
 #include "host/about_record.h"
 #include "host/engine_reference.h"
 #include "host/filter_record.h"
+#include "host/own_host.h"
 #include "host/plugin_entry.h"
 #include "platform/resources.h"
+#include "platform/script_seam.h"
 #include "platform/settings_store.h"
 #include "presets/registry_access.h"
 #include "presets/temp_settings.h"
@@ -128,6 +134,59 @@ TEST_F(PluginModule, AboutAnswersZeroAndTouchesNothing) {
   AboutRecord before = about;
   EXPECT_EQ(call(Selector::About, &about), kResultOk);
   EXPECT_EQ(std::memcmp(&about, &before, sizeof about), 0);
+}
+
+std::intptr_t lentScript = 0;  // what the host procedure below answers for the headless script
+
+void ONDAMERE_HOST_CALL lendingHostProc(std::int16_t selector, std::intptr_t* data) {
+  if (selector == kHostProcHeadlessScript && data) *data = lentScript;
+}
+
+// A variable set for the scope of a test, and put back as it was.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The dialog plays a script only when our own host lends one through its host procedure: another
+// host's dialog is not played, whatever the environment names, and takes no picture.
+TEST_F(PluginModule, OnlyOurOwnHostLendsTheDialogAScript) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "lent-script";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string script = (folder / "dialog.script").string(), shots = folder.string();
+  std::ofstream(script) << "shot played\nkey enter\n";
+  // No window opens instead: the video driver named is none.
+  const ScopedVariable display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", "none");
+  const ScopedVariable named("ONDAMERE_SCRIPT", script.c_str()), pictures("ONDAMERE_SHOT_DIR", shots.c_str());
+  const platform::HeadlessScript lent{sizeof(platform::HeadlessScript), script.c_str(), shots.c_str(), nullptr, nullptr, 0};
+  lentScript = reinterpret_cast<std::intptr_t>(&lent);
+  for (bool ours : {false, true}) {
+    SCOPED_TRACE(ours ? "our host" : "another host");
+    Picture picture = test::testPicture(45, 37, 3);
+    std::vector<std::uint8_t> in = picture.pixels, out = picture.pixels;
+    FilterRecord r = blockFor(picture, in, out, nullptr);
+    r.hostProc = lendingHostProc;
+    if (ours) r.hostSig = kOwnHostSignature;
+    ASSERT_EQ(call(Selector::Parameters, &r), kResultOk);
+    ASSERT_EQ(call(Selector::Prepare, &r), kResultOk);
+    ASSERT_EQ(call(Selector::Start, &r), kResultOk);
+    EXPECT_EQ(call(Selector::Continue, &r), ours ? kResultOk : kResultCancelled);
+    call(Selector::Finish, &r);
+    EXPECT_EQ(std::filesystem::exists(folder / "played.png"), ours);
+    EXPECT_EQ(out != picture.pixels, ours);
+  }
+  lentScript = 0;
 }
 
 }  // namespace

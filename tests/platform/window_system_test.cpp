@@ -18,6 +18,7 @@
 #include "platform/system_controls.h"
 #include "platform/window.h"
 #include "platform/headless_session.h"
+#include "platform/script_seam.h"
 
 namespace ondamere::platform {
 namespace {
@@ -274,13 +275,13 @@ TEST(Headless, AScriptThatCannotBeReadOrAPictureThatCannotBeWrittenIsReported) {
   // A folder opens like a file but reads nothing: it must not pass for an empty script.
   const std::string folder = ::testing::TempDir() + "/not-a-script";
   std::filesystem::create_directories(folder);
-  ::setenv("ONDAMERE_SCRIPT", folder.c_str(), 1);
+  const HeadlessScript lent{sizeof(HeadlessScript), folder.c_str(), nullptr, nullptr, nullptr, 0};
   installFrontEnd(nullptr);
   ::testing::internal::CaptureStderr();
-  frontEnd();  // chosen from the environment
+  attachHeadlessScript(&lent);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find(folder + ": cannot read the script"), std::string::npos);
+  attachHeadlessScript(nullptr);
   installFrontEnd(nullptr);
-  ::unsetenv("ONDAMERE_SCRIPT");
 
   const std::string missing = ::testing::TempDir() + "/no-such-folder";
   test::Headless headless("shot start\n", missing);

@@ -3,10 +3,10 @@
 //
 // The headless front end plays a script and saves PNG pictures; the interactive one shows the
 // root view in a real window (its own library, so that only programs that want a window need a
-// display). When no front end was installed, the first one needed is chosen from the
-// environment: ONDAMERE_SCRIPT names a script for the headless one (with ONDAMERE_SHOT_DIR,
-// ONDAMERE_TRANSCRIPT, ONDAMERE_SCREEN as WIDTHxHEIGHT and ONDAMERE_CLOCK=real); otherwise the interactive one
-// when it is linked in and a display opens; otherwise a headless one with an empty script.
+// display). While our own host lends a headless script (script_seam.h, attachHeadlessScript),
+// the headless front end made from it is installed. When no front end was installed, the first
+// one needed is the interactive one when it is linked in and a display opens; otherwise a
+// headless one with an empty script. Nothing in the environment chooses a script.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,10 +41,10 @@ class FrontEnd {
   virtual bool makesMemoryCanvas() { return true; }
 };
 
-// Installs a front end (null: back to choosing from the environment) and returns the old one.
+// Installs a front end (null: back to choosing one when needed) and returns the old one.
 std::unique_ptr<FrontEnd> installFrontEnd(std::unique_ptr<FrontEnd> frontEnd);
 FrontEnd& frontEnd();
-// The installed front end, or null: asks nothing of the environment.
+// The installed front end, or null: chooses none.
 FrontEnd* installedFrontEnd();
 // The interactive front end's library registers its maker here.
 void registerInteractiveFrontEnd(std::function<std::unique_ptr<FrontEnd>()> maker);

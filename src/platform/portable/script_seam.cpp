@@ -1,4 +1,5 @@
-// The portable backend plays scripts through its front ends (front_end.h): no host is attached.
+// The portable backend plays scripts through its front ends: the headless script our host lends
+// is attached in front_end.cpp; no script host is.
 #include "platform/script_seam.h"
 
 namespace ondamere::platform {

@@ -42,6 +42,8 @@ void attachScriptHost(const ScriptHost* host) {
   attached = host && host->size >= sizeof(ScriptHost) && host->dialogBegins && host->dialogEnds ? host : nullptr;
 }
 
+void attachHeadlessScript(const HeadlessScript*) {}  // the command's player plays instead
+
 PlayedDialog::PlayedDialog() : host_(dialogDepth++ == 0 ? attached : nullptr) {
   if (host_) host_->dialogBegins(host_->context, &kSeam);
 }

@@ -5,8 +5,14 @@
 #include <cstdio>
 
 #include "gallery_dialog.h"
+#include "hosting/headless_script.h"
 
 int main() {
+  // This program is its own host: it lends the window system the script its environment names.
+  if (const auto script = ondamere::hosting::headlessScriptFromEnvironment()) {
+    ondamere::hosting::lendHeadlessScript(*script);
+    ondamere::platform::attachHeadlessScript(ondamere::hosting::lentHeadlessScript());
+  }
   const ondamere::test::GalleryRun run = ondamere::test::runGallery();
   std::printf("commands:");
   for (std::int32_t c : run.commands) std::printf(" %d", int(c));

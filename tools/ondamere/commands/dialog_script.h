@@ -1,8 +1,8 @@
 #pragma once
-// The script that plays the plug-in's dialog for `ondamere edit --script`. The Linux module's
-// headless front end takes it from the environment the command sets; the Windows module's dialogs
-// are played by the command's own script player, which our host procedure lends the module (a
-// module in any other host never plays).
+// The script that plays the plug-in's dialog for `ondamere edit --script`. Our host procedure
+// lends it to the Linux module's headless front end; the Windows module's dialogs are played by
+// the command's own script player, which our host procedure lends the module (a module in any
+// other host never plays).
 #include <optional>
 #include <string>
 
@@ -21,7 +21,7 @@ struct DialogScript {
 // The dialogs of the plug-in run from now on play `script`. Before the module is loaded.
 void playDialogScript(const DialogScript& script);
 
-// Our host procedure for the parameter block (host/own_host.h); null where the platform needs none.
+// Our host procedure for the parameter block (host/own_host.h); null when no script is played.
 host::HostProc ownHostProc();
 
 }  // namespace ondamere::cli

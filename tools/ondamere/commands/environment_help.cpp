@@ -18,8 +18,8 @@ constexpr const char* kDialog =
     "  DISPLAY, WAYLAND_DISPLAY  the display the dialog's window opens on (Linux)\n"
     "  ONDAMERE_SCALE         as --scale\n"
     "  ONDAMERE_SCRIPT, ONDAMERE_SHOT_DIR, ONDAMERE_TRANSCRIPT, ONDAMERE_SCREEN, ONDAMERE_CLOCK\n"
-    "                         as --script, --shots, --transcript, --screen and --clock (the options\n"
-    "                         set them)\n"
+    "                         the GIMP plug-in's headless dialog, as --script, --shots, --transcript,\n"
+    "                         --screen and --clock give edit's (Linux; edit reads only its options)\n"
     "  ONDAMERE_FONT_FILE     a font file for the dialog's text (Linux; default DejaVu Sans Condensed)\n";
 
 }  // namespace

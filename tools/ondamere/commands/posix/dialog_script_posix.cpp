@@ -1,18 +1,14 @@
-// The Linux module's headless front end reads the script from the environment.
+// The Linux module's headless front end plays the script that our host procedure lends it.
 #include "commands/dialog_script.h"
 
-#include "commands/filter_run.h"
+#include "hosting/headless_script.h"
 
 namespace ondamere::cli {
 
 void playDialogScript(const DialogScript& script) {
-  setPluginEnvironment("ONDAMERE_SCRIPT", script.path);
-  if (script.shots) setPluginEnvironment("ONDAMERE_SHOT_DIR", *script.shots);
-  if (script.transcript) setPluginEnvironment("ONDAMERE_TRANSCRIPT", *script.transcript);
-  if (script.screen) setPluginEnvironment("ONDAMERE_SCREEN", *script.screen);
-  setPluginEnvironment("ONDAMERE_CLOCK", script.realClock ? "real" : "virtual");
+  hosting::lendHeadlessScript({script.path, script.shots, script.transcript, script.screen, script.realClock});
 }
 
-host::HostProc ownHostProc() { return nullptr; }
+host::HostProc ownHostProc() { return hosting::headlessScriptHostProc(); }
 
 }  // namespace ondamere::cli
