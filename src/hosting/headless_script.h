@@ -14,7 +14,7 @@ struct HeadlessScriptFiles {
   std::optional<std::string> shots;       // the folder of the pictures
   std::optional<std::string> transcript;  // the file that records boxes, opens and pictures
   std::optional<std::string> screen;      // WIDTHxHEIGHT
-  bool realClock = false;
+  bool realClock = false;                 // waits in real time, not on the virtual clock
 };
 
 // From now on the procedure below answers the module's request with `files`.

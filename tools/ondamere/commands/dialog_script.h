@@ -3,20 +3,12 @@
 // lends it to the Linux module's headless front end; the Windows module's dialogs are played by
 // the command's own script player, which our host procedure lends the module (a module in any
 // other host never plays).
-#include <optional>
-#include <string>
-
 #include "host/host_types.h"
+#include "hosting/headless_script.h"
 
 namespace ondamere::cli {
 
-struct DialogScript {
-  std::string path;
-  std::optional<std::string> shots;       // the folder of the pictures
-  std::optional<std::string> transcript;  // the file that records boxes, opens and pictures
-  std::optional<std::string> screen;      // WIDTHxHEIGHT
-  bool realClock = false;                 // waits in real time, not on the virtual clock
-};
+using DialogScript = hosting::HeadlessScriptFiles;
 
 // The dialogs of the plug-in run from now on play `script`. Before the module is loaded.
 void playDialogScript(const DialogScript& script);

@@ -1,12 +1,10 @@
 // The Linux module's headless front end plays the script that our host procedure lends it.
 #include "commands/dialog_script.h"
 
-#include "hosting/headless_script.h"
-
 namespace ondamere::cli {
 
 void playDialogScript(const DialogScript& script) {
-  hosting::lendHeadlessScript({script.path, script.shots, script.transcript, script.screen, script.realClock});
+  hosting::lendHeadlessScript(script);
 }
 
 host::HostProc ownHostProc() { return hosting::headlessScriptHostProc(); }
