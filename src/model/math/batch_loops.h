@@ -35,7 +35,7 @@ struct BatchLoops {
     std::size_t i = 0;
     for (; i + w <= n; i += w) {
       const V vy = lanesLoad(y + i, V{}), vx = lanesLoad(x + i, V{});
-      if (lanesAny(atan2SpecialLane(vy, vx))) {
+      if (lanesAny(atan2FallbackLane(vy, vx))) {
         for (std::size_t j = i; j < i + w; ++j) out[j] = math::atan2(y[j], x[j]);
       } else {
         lanesStore(out + i, atan2Core(vy, vx));

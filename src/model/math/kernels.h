@@ -134,7 +134,7 @@ constexpr double kAtanSmallest = 0x1p-500, kAtanLargest = 0x1p500;
 
 // Lanes the core cannot take: a zero, infinite or NaN operand, or a magnitude outside its range.
 template <class V>
-inline MaskOf<V> atan2SpecialLane(V y, V x) {
+inline MaskOf<V> atan2FallbackLane(V y, V x) {
   const V lo = lanesBroadcast<V>(kAtanSmallest), hi = lanesBroadcast<V>(kAtanLargest);
   const V ax = lanesAbs(x), ay = lanesAbs(y);
   const auto inRange = [&](V a) { return lanesAnd(lanesLessEq(lo, a), lanesLessEq(a, hi)); };

@@ -6,7 +6,7 @@
 #include "model/math/lanes_scalar.h"
 #include "model/math/kernels.h"
 #include "model/math/large_reduction.h"
-#include "model/math/scalar_special.h"
+#include "model/math/scalar_fallbacks.h"
 
 namespace ondamere::math {
 
@@ -22,7 +22,7 @@ double cosBeyond(double x) {
   return cosFromQuadrant(r.hi, r.lo, (r.quadrant & 1) != 0, (r.quadrant & 2) != 0);
 }
 
-double atan2Special(double y, double x) {
+double atan2Fallback(double y, double x) {
   if (x != x || y != y) return x + y;
   const double ax = lanesAbs(x), ay = lanesAbs(y);
   const bool xNeg = (bitsOf(x) >> 63) != 0;
@@ -43,7 +43,7 @@ double atan2Special(double y, double x) {
     const double big = ax > ay ? ax : ay;
     const double scale = big > kAtanLargest ? 0x1p-600 : (big < kAtanSmallest ? 0x1p600 : 1.0);
     const double sx = x * scale, sy = y * scale;
-    if (!atan2SpecialLane(sy, sx)) return atan2Core(sy, sx);
+    if (!atan2FallbackLane(sy, sx)) return atan2Core(sy, sx);
     if (ay < ax) {
       const double t = ay / ax;
       r = xNeg ? kPiHi - t : t;
@@ -57,7 +57,7 @@ double atan2Special(double y, double x) {
 
 double sin(double x) { return beyondReduction(x) ? sinBeyond(x) : sinCore(x); }
 double cos(double x) { return beyondReduction(x) ? cosBeyond(x) : cosCore(x); }
-double atan2(double y, double x) { return atan2SpecialLane(y, x) ? atan2Special(y, x) : atan2Core(y, x); }
+double atan2(double y, double x) { return atan2FallbackLane(y, x) ? atan2Fallback(y, x) : atan2Core(y, x); }
 double powHalf(double x) { return powHalfCore(x); }
 
 }  // namespace ondamere::math

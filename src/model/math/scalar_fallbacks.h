@@ -4,6 +4,6 @@ namespace ondamere::math {
 
 double sinBeyond(double x);     // |x| beyond the reduction by pieces, infinite or NaN
 double cosBeyond(double x);
-double atan2Special(double y, double x);  // an operand zero, infinite, NaN or of extreme size
+double atan2Fallback(double y, double x);  // an operand zero, infinite, NaN or of extreme size
 
 }  // namespace ondamere::math
