@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Thin wrapper over the CMake presets. `make demo` runs the filter; `make test` builds and tests everything.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60

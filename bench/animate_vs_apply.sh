@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times `ondamere animate` and a batch against the same work done by separate `ondamere apply`
 # runs in a shell loop, in one run on the bundled 1000 x 750 sample:
 #   1. 50 frames into a folder of PNG frames, against 50 applies writing the same frames;

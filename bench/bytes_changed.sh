@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Counts the pixels that differ between this build's output and an earlier build's, on the
 # 12-megapixel photograph of bench/compare.sh, for every built-in preset and a number of random
 # settings, with the largest difference of a channel.

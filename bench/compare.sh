@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times `ondamere apply` against the ripple operations of GEGL, G'MIC, ImageMagick and
 # GraphicsMagick on a 12-megapixel photograph, at one thread and at all threads.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Times the editing dialog headless on the bundled sample: a slider move to its finished preview,
 # and a fast drag of 30 moves (each arriving inside the pass the previous one started, at its
 # second checkpoint) against a slow one (each move after its pass finished).

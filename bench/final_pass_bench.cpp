@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The final pass over a 3-megapixel image, on one thread and on several.
 //   build/release/bench/ondamere_bench --benchmark_filter=FinalPass
 #include <benchmark/benchmark.h>

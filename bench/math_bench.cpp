@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Throughput of the model's mathematical functions against the C library's scalar ones, on the same
 // inputs from the model's ranges: the scalar function, and the batch forms at each vector unit.
 //   build/release/bench/ondamere_bench --benchmark_filter=Math

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cost per pixel of the whole shading (pixel by pixel, and a row at a time) against the height
 // evaluation alone, at the same points.
 //   build/release/bench/ondamere_bench --benchmark_filter=Model

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page against the native build, through the page's API, in headless Chromium:
 // - load: from the start of the page's navigation to the dialog drawn with its first preview, the
 //   sample chosen through the file input as soon as the module is ready (fresh browser profile,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG writing and reading of the `ondamere` command on a photograph (ONDAMERE_BENCH_PNG, default
 // build/bench/dragonfly-12mp.png, which bench/compare.sh makes):
 //   build/release/bench/ondamere_bench --benchmark_filter=Png

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live preview: a preview pass of the sample photograph reduced to 500 x 375 (the cooperative
 // pass, with its checkpoints polling an empty queue) beside the final pass of the same image on one
 // thread; and the reduction of a 12-megapixel image into the preview beside one summing sweep over

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # How well the preview follows the hand: the editing dialog headless on the bundled sample (Pond),
 # with the real clock, a drag of the Wave-I intensity knob of 60 moves 16 ms apart (30 to the right
 # and back, each one a new setting). Prints, per run, the longest time during the drag without a

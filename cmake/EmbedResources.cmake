@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ondamere_embed_resources(TARGET <lib> ENTRIES <type> <name> <file> [<type> <name> <file> ...])
 # Compiles the files into <lib> as a table that platform/resources.h looks up by type and name.
 # <type> and <name> are strings or numbers, as in a Windows resource script.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ondamere_glyph_image(<variable>): the Windows build's glyph image of the dialog font, made at build
 # time from the font the Linux build draws with (platform/glyph_image.h). The generator is a program
 # of the building machine, so it is built as a project of its own with the machine's compiler.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ondamere_windows_module(<target>): makes the plug-in library the Windows module: the file
 # Ondamere.8bf, whose export table names it Tessmark.8bf and lists ENTRYPOINT only, with the
 # resources compiled in and the C and C++ runtimes linked statically (only system DLLs imported).

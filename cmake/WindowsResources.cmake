@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ondamere_windows_resources(TARGET <lib> [MODULE] ENTRIES <type> <name> <file> [...])
 # Writes one resource script holding the given files (and, for the MODULE, the property list and
 # the version information) and compiles it with windres into the OBJECT library <lib>. Link <lib>

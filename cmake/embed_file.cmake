@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Script mode: writes OUT, a C++ file holding the bytes of each "type|name|file" in ENTRIES ('#'-separated).
 string(REPLACE "#" ";" entries "${ENTRIES}")
 set(body "// Generated at build time from resources/; do not edit.\n#include \"platform/portable/embedded_resources.h\"\n\nnamespace ondamere::platform {\nnamespace {\n")

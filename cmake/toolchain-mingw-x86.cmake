@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # 32-bit Windows with mingw-w64 (Debian: g++-mingw-w64-i686).
 set(ONDAMERE_MINGW_TRIPLE i686-w64-mingw32)
 set(CMAKE_SYSTEM_PROCESSOR x86)  # as the x86 tests of the model and math folders spell it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-file PNG decoder with any bytes, against libpng's reader on the same bytes: what the
 // decoder decodes, libpng decodes to the same pixels; what it refuses, libpng refuses alike.
 #include <cstdint>

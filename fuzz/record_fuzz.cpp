@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Record decoding with any bytes: validity, unpacking (also through a packing table taken from the
 // input) and the round trip back into the record.
 #include <algorithm>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs every fuzz target for a bounded time: fuzz/run.sh BUILD_DIR [SECONDS]
 # New inputs go to BUILD_DIR/fuzz/corpus-<target>; a crash leaves its input in BUILD_DIR/fuzz/.
 set -euo pipefail

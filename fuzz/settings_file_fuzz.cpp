@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file reader with any bytes: it reads as far as the file is sound, and what it
 // read writes back to the same bytes (a sound file) or to a file that reads back whole.
 #include <algorithm>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the release's downloads into build/package/: the Debian packages ondamere and
 # gimp-plugin-ondamere (debhelper, from packaging/debian/, in the build tree build/package-tree)
 # and the Windows zip (from the trees of the windows-x86 and windows-x64 presets, brought up to

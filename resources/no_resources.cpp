@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/portable/embedded_resources.h"
 
 namespace ondamere::platform {

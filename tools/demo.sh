@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Applies the filter to the bundled sample photograph: tools/demo.sh BUILD_DIR
 # Writes resources/samples/dragonfly-ondamere.jpg; the user's settings are left alone.
 set -euo pipefail

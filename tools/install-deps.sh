@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, only those that are missing.
 # Usage: tools/install-deps.sh [all|build|windows|package|web|bench]
 #   package: what packaging/make-packages.sh and its tests need; web: the browser page and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Serves the page's folder on 127.0.0.1 with the headers that make it cross-origin isolated (so
 // that the threaded module can share its memory with its workers). Only files inside the folder
 // are served; nothing else is read.

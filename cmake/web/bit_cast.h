@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Included into every source of the browser build: the C++ library of Debian's emscripten (3.1.6)
 // lacks std::bit_cast, which its compiler has as a builtin.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/area_reduction.h"
 
 #include <memory>

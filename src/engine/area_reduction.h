@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Area-averaging reduction of interleaved 8-bit planes by a scale of at least 1: each output
 // sample is the mean of the input it covers (output k covers input k * s to (k + 1) * s), formed

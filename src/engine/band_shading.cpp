@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shading sweep on several threads.
 //
 // Why it gives the sequential bytes, whatever order workers finish in:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shading sweep of a pass on several threads, band by band, with the bytes of the sequential
 // sweep (see band_shading.cpp for why). The first sweep must be complete before it starts; the

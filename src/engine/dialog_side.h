@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the render engine needs of the open editing dialog, and nothing more. The main dialog's
 // UI context and its progress indicator implement these; tests use small doubles.

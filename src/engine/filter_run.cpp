@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/filter_run.h"
 
 #include "host/color_picker.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One run of the filter: made by the continue call and passed by reference. It holds what the
 // host gave (its parameter block, the planes, the preview's scale, the module), the current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The final pass, sequential or on several threads (band_shading.h).
 // On bands, the host's calls happen on its own thread, in sequential order, once every row up to
 // the checkpoint row is done; after an abort at (row, col) the rows below and the rest of that row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The final pass over the host's buffers: a first sweep that copies every row and builds the tone
 // table, then the shading sweep, with the host's abort test and progress report on every 32nd row

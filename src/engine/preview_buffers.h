@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preview's buffers and flags as the render engine reads and writes them. The dialog's
 // preview window owns one and registers it in the library while it exists.

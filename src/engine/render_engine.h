@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The render engine drives the ripple model over an image. What the run holds decides the pass:
 // with a preview window registered it runs preview passes (interruptible by the dialog's mouse

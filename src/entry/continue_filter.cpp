@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/continue_filter.h"
 
 #include <memory>

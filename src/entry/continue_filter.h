@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The continue selector: the whole filter run of one host call.
 #include "entry/entry_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module's exported entry and its load-time entry. This file is the plug-in module's own; the
 // rest of the entry lives in the host library, where tests reach it.
 #include "entry/entry_dispatch.h"

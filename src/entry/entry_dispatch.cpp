@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/entry_dispatch.h"
 
 #include "entry/continue_filter.h"

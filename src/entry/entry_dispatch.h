@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Everything ENTRYPOINT does, behind the exported function.
 #include <cstdint>

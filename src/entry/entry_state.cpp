@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/entry_state.h"
 
 namespace ondamere::host {

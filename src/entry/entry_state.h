@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The entry's module-wide state: what must outlive a call. It lives as long as the host keeps the
 // module loaded.

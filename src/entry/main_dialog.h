@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seam where the continue call runs the editing dialog.
 #include <cstdint>

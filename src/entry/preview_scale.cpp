@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/preview_scale.h"
 
 namespace ondamere::host {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preview's reduction factor for a host image, as a 32-bit float.
 #include "host/host_types.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/script_host.h"
 
 #include "host/filter_record.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The script host and the headless script that our own host lends (own_host.h), attached to the
 // platform while the continue call runs; a record of another host attaches neither.

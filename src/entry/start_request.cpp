@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "entry/start_request.h"
 
 namespace ondamere::host {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the start selector asks of the host: the whole image in one piece and the plane range.
 #include "host/filter_record.h"

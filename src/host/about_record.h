@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The block of the about selector (natural alignment). Only platformData is read.
 #include <cstdint>

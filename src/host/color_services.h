@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The request of the host's colour services (natural alignment: 36 bytes on 32-bit hosts, 56 on
 // 64-bit ones).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The host's filter parameter block: every field up to colorServices, in the published order,
 // under 4-byte packing (on 64-bit hosts pointers sit on 4-byte boundaries). Hosts may pass a

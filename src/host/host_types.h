@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Basic types, procedure types, selectors and result codes of the filter plug-in interface, laid
 // out as hosts expect them (plain integers of fixed width; pointers are pointer-sized).

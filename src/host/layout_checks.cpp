@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The offsets that hosts rely on. Windows hosts (32- and 64-bit) lay the records out this way;
 // the Linux build uses the same packing, so the same table holds there for the same pointer size.
 #include <cstddef>

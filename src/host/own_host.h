@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What our own hosts add to the plug-in interface: their signature in the record's hostSig, and
 // the requests their host procedure answers, for the script host that plays into the module's

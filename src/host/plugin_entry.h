@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The module's one exported entry. For the about selector `block` is an AboutRecord, for every
 // other selector a FilterRecord; `data` is the host's pointer-sized slot (neither read nor

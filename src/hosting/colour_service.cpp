@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosting/colour_service.h"
 
 #include <algorithm>

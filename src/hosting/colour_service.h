@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colour services that our hosts give a plug-in: choosing a colour is answered by the
 // platform's colour chooser (a headless script answers it). Only RGB choices in a request of this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosting/filter_host.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives a plug-in's entry through the host protocol with our own parameter block and
 // procedures, as an image editor does: parameters (when the user chose the filter from the menu,

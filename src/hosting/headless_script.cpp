@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosting/headless_script.h"
 
 #include <cstdint>

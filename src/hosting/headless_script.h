@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless script our own hosts lend the portable module through their host procedure
 // (host/own_host.h, platform/script_seam.h): the module never takes one from the environment.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The error a host's front end reports: what failed, in words for the user.
 #include <stdexcept>

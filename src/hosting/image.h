@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An 8-bit interleaved picture as a host holds it: RGB, RGBA, or one grey channel (masks).
 #include <cstddef>

@@ -1,6 +1,7 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Loading the plug-in module at run time and finding its entry. One small interface; the
-// operating system's loader is behind it (plugin_module_posix.cpp).
+// operating system's loader is behind it (posix/plugin_module.cpp).
 #include <string>
 #include <vector>
 

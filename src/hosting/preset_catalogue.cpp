@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosting/preset_catalogue.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The presets as the dialog's preset box lists them: the values of the settings store (user
 // presets and "Last Used") behind "#", ">" or "?", then the built-in presets.

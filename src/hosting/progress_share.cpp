@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosting/progress_share.h"
 
 #include <algorithm>

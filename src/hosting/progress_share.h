@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The share of a pass done, from the plug-in's progress reports. The plug-in reports each of its
 // sweeps from 0 towards the height; each expected sweep gets an equal share, and the share only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosting/run_settings.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A host's run as a transaction over "Last Used". The plug-in starts from "Last Used" and saves
 // the applied setting there; during a run it finds both in a file of the run's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "hosting/setting_choice.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The setting that a host hands to the plug-in: a preset, a record file, and parameter changes
 // over either (or over the setting the plug-in would load by itself).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/pixel_shading.h"
 
 #include <algorithm>

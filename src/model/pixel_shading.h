@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pixel shading: one output pixel at a time, from the slopes and curvature of the wave surface.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/row_heights.h"
 
 #include "model/row_heights_body.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The elevations and slopes of a run of pixels of one row at once: the per-row terms once, each step of the
 // wave formulas over arrays (the functions in their batch forms), in the operation order of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rowHeights and rowSlopes compiled for AVX2 (-mavx2 alone: no FMA); called only once the CPU has it.
 #include "model/row_heights_body.h"
 #include "model/row_slopes_body.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The body of rowHeights, compiled once per vector unit (row_heights.cpp, row_heights_avx2.cpp):
 // plain loops the compiler vectorises without reordering a single operation. Internal linkage

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The body of rowSlopes, compiled once per vector unit beside rowHeightsBody: the differences
 // along the row first (each pixel's depends on the one before), then every pixel's slopes, tone

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a pixel's slopes decide (its tone, source position and wave strength), shared by the
 // per-pixel shading and the row batches. Internal linkage: a file built for AVX2 keeps its own copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/tone_table.h"
 
 #include "model/math/functions.h"

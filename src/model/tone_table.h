@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The brightness correction: for each source value (row) and pixel tone (column) the output value.
 // It depends on `brightness` alone and is built a few rows per image row, so that the table is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/wave_diagrams.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dialog's two pictures drawn from the wave field: the waveform diagram of each wave (a cross
 // section of its profile, dark under a light background) and the four waveshape icons.

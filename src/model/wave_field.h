@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The wave field: two wave records derived from a setting, and the combined elevation of the
 // water surface under the perspective tilt, with the slope scales the shading needs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tick count and sleep of both backends, with the virtual clock of scripted runs.
 // Implements: tickCount, sleepMilliseconds, setVirtualClock, virtualClockOn, advanceVirtualClock.
 #include "platform/clock.h"

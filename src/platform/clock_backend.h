@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What each backend supplies behind clock.h: the system's own tick count and sleep.
 #include <cstdint>

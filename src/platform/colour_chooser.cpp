@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour chooser seam of both backends: a replaceable handler, else the backend's own chooser.
 #include "platform/colour_chooser.h"
 

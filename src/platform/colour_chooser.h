@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A colour chooser: it takes a starting colour and gives three 8-bit components or a cancel. A
 // handler answers when one is set (a host's own dialog; the headless front end answers from its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What each backend supplies behind colour_chooser.h: its own chooser, shown when no handler is set.
 #include "platform/colour_chooser.h"

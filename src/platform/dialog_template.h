@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A dialog template: the window's style, size and items, in dialog units (a quarter of the dialog
 // font's average character width, an eighth of its height), as a resource script declares them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Implements: DoubleClicks (double_click.h).
 #include "platform/double_click.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Double-clicks as Windows makes them: a second press of the same button on the same window,
 // within the double-click time and inside the double-click rectangle around the first press,

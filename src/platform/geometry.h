@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Points, sizes and rectangles in pixels: x to the right, y downwards; right and bottom exclusive.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/glyph_image.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dialog font's glyphs as one 1-bit image with a metrics table: what the Linux build draws with
 // FreeType, stored so that the Windows build draws the same pixels (resource "GLYPHS" "DIALOGFONT",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drawing: device-context-like canvases over windows and over off-screen 24-bit images, and the
 // two dialog fonts. Every call is close to one GDI call; handles are opaque and owned by the caller.

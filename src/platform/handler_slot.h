@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The replaceable handler behind a platform seam (front ends and tests install their own); a
 // copy is taken under the lock, so a handler may be swapped while another thread calls it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message box seam of both backends: a replaceable handler, else the backend's own box.
 #include "platform/message_box.h"
 

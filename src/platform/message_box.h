@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Message boxes. The headless front end records them and answers from its script.
 #include <functional>

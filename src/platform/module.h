@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The loaded module (the plug-in, or the program that contains this code): where bitmaps,
 // cursors and dialog templates come from, and its file name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Module resources: built-in presets (type "2000"), skin bitmaps ("BITMAP"), cursors, dialog templates.
 #include <cstdint>

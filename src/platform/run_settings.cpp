@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/run_settings.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings of one host run. A host names a file of the run's own in ONDAMERE_RUN_SETTINGS;
 // while it is set, "Last Used" is read from and saved to that file (one record, or nothing when

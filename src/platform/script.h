@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Scripts of input events that drive the dialogs without a person: the headless front end and the
 // Windows script player play them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seam through which a script player outside the module plays into the module's dialogs
 // (the Windows build's), and through which the portable backend's headless front end is given its

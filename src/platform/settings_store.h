@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings store: named values under keys such as "Software\\Veltmoor\\Ondamere", with the
 // registry's rules. Windows keeps them in the registry; the portable backend in one file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell seam of both backends: a replaceable handler, else the backend's own opener.
 #include "platform/shell.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shell's "open" verb: shows a web address or a file in the user's own program for it.
 #include <functional>

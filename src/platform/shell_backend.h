@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What each backend supplies behind shell.h: its own opener, used when no handler is set.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The system controls the dialogs hold, as child windows of a dialog: a combo box (a drop-down
 // list, or an editable drop-down with keyboard text entry), a push button and an edit field. Each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A clock that only moves when told to (and by sleeps), for scripted runs whose pictures must not
 // depend on the speed of the machine, on both backends. Off by default.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Windows, the message queue, modal dialogs, timers, cursors and the screen: one thread's window
 // system, as the dialogs use it. Each call is close to one user32 call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The record's bit stream: stream bit n is bit (7 - n mod 8) of byte n / 8, so each byte fills
 // from its most significant bit down; a value is written least significant bit first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dialog's parameter controls as the record codec sees them: control i edits parameter i.
 // The main dialog's UI context provides one; without a dialog there is none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 31 parameters of one ripple setting, declared once: index, name, storage width, control,
 // the largest value the dialog shows, whether it counts from its middle, and (from the control)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the preset library asks of the main dialog while it runs: its preset box, the controls
 // and the preset-name dialog. The main dialog's UI context implements it and registers it in the

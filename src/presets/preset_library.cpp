@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presets/preset_library.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preset library loads and stores the current setting of one run of the filter (the run's
 // block, engine/filter_run.h): "Last Used" and the user presets in the settings store, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Names of presets: resource names ("SIDE_VIEW") and box texts ("Side View"), prefix characters.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presets/preset_record.h"
 
 #include "presets/bit_stream.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 64-byte preset record: the stored form of a ParameterSet (built-in presets, user presets,
 // "Last Used", and the first 64 bytes of every SettingsBlock).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presets/random_settings.h"
 
 namespace ondamere {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The random setting generators of the main dialog. Each draw is written straight into a field of
 // the control that edits the parameter (a knob position, a selector's value), without limiting;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presets/random_source.h"
 
 namespace ondamere {

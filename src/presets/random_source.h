@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The module's pseudo-random source for the random setting generators: the classic 15-bit linear
 // congruential generator (state * 214013 + 2531011, result bits 16 to 30), so that a seed gives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presets/registry_access.h"
 
 #include <array>

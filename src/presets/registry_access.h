@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The library's two registry operations over the settings store (platform/settings_store.h).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 256-byte unit in which a setting is held, compared and kept in the undo history.
 #include <array>

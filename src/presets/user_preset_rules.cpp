@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "presets/user_preset_rules.h"
 
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What may be stored as a user preset: a name that shows as it is (no control character; on
 // Linux, valid UTF-8), and no more presets than the preset box lists beside "Last Used".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command numbers of the main dialog's controls: the wParam of kCommandMessage.
 #include "platform/window.h"

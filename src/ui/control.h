@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The abstract base of every custom control, and what the framework does with controls.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The random generators' view of a dialog's controls: each parameter's control, found through a
 // lookup (the main dialog's control i edits parameter i), with its knob positions (kept on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Geometry shared by the controls: mouse positions from a message, rectangles from a corner and a
 // size, the inclusive hit test, and the rectangle of a dialog's child window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two dialog fonts and the hand cursor: made on first use, kept until the module unloads.
 #include <cstdint>

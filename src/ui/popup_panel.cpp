@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/popup_panel.h"
 
 #include "platform/dialog_template.h"

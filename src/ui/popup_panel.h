@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Popup panels: small modal windows that a control opens against itself (the colour selector's
 // choices, the waveshape grid). One is open at a time; its state is module-wide.

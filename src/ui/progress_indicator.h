@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The render progress bar: segments of a strip image drawn from the left as a pass advances.
 // With a library it is the library's `progress` while it lives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/skin_bitmap.h"
 
 namespace ondamere {

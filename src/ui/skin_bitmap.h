@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A skin image in a memory canvas, shared through a module-wide cache of 50 entries.
 //

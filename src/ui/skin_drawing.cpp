@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/skin_drawing.h"
 
 #include <algorithm>

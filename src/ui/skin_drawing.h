@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The pixel-level drawing of the skin: tiling the paper, skin images with white as the transparent
 // colour, frames out of image strips, text, composed rectangles, and three kinds of line.

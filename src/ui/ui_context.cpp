@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/ui_context.h"
 
 #include "engine/preview_buffers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The drawing resources of one run of a dialog: the paint cycle over the paper background, the
 // composition image, and the routing of mouse messages to the surface's controls.

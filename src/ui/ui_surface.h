@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One dialog's drawing surface and its custom controls, living as long as the module; a UiContext
 // fills it for each run of the dialog.

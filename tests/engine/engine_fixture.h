@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The render engine over doubles of the dialog side: a real window of the portable backend whose
 // controls consume presses, a progress bar that counts, a preview with buffers of its own.

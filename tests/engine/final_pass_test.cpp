@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "engine/final_pass.h"
 
 #include <gtest/gtest.h>

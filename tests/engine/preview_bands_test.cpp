@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview pass on several threads: the bytes of one thread, marks in row order, restarts.
 #include <gtest/gtest.h>
 

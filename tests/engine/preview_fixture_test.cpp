@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview fixture driven headless: its pictures against goldens, and a drag whose pass is
 // interrupted at a checkpoint.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "row_cache_failure.h"
 
 #include <atomic>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Makes the model's row caches (taken with nothrow new[]) fail to allocate while an instance lives,
 // as they would when memory runs out.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # The plug-in module exports ENTRYPOINT and nothing else: every defined dynamic symbol is listed.
 # Usage: check_exports.sh NM MODULE
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The continue selector in-process, with stand-in dialogs: what it creates, when it renders, and
 // that only a successful render empties the rectangles and saves "Last Used"; and the real dialog
 // headless where only it shows a fault.

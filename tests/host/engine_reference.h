@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the render engine's final pass gives for a record over a picture, computed in-process:
 // the reference that the entry and the command must match byte for byte.

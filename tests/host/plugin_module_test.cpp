@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The plug-in module as a host sees it: loaded at run time, driven through ENTRYPOINT alone.
 #include <dlfcn.h>
 #include <gtest/gtest.h>

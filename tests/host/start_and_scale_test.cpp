@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start selector's request and the preview scale, as tables of the documented cases.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host side against small in-process plug-ins: rectangles and planes as requested,
 // the parameter block it fills, abort and progress, and requests it refuses.
 #include <gtest/gtest.h>

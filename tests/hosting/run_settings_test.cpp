@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A run's "Last Used" lives in a file of the run's own until it is committed.
 #include "hosting/run_settings.h"
 

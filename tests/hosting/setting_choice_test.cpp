@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Parameter changes by name, as the hosts take them.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every field at 0 and at the largest value its storage width holds: no crash, no undefined
 // behaviour (the sanitizer build checks conversions), the same bytes on a second run.
 #include <gtest/gtest.h>

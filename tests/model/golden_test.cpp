@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Byte-for-byte goldens of the model. To regenerate after a deliberate change, run the test with
 // ONDAMERE_REGENERATE_GOLDEN=1, look at the result (tools can show it as an image), and commit.
 #include <gtest/gtest.h>

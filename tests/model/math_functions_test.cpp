@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model's mathematical functions on the operands whose results the C standard fixes (zeros,
 // infinities, NaN, exact cases), and the batch forms on lanes the vector arithmetic hands back.
 // Accuracy over the model's ranges is measured against MPFR by math_accuracy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Drives the model over an image the way the render engine's final pass does: one sweep of
 // beginRow, one shading sweep, with v and u as running sums of the steps.

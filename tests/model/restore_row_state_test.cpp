@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state restored from positions equals, bit for bit, what shading every earlier row leaves.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The row-batched elevations against combinedHeight pixel by pixel, bit for bit, over random
 // settings across every parameter's storage range, on rows inside and above the picture, for
 // every vector unit the batch forms can use.

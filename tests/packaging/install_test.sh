@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs both Debian packages on this system with apt-get, checks what they installed (the
 # command's bytes against the build tree's, the manual page, the completion, the GIMP plug-in
 # with no user install, a missing module), then removes and purges them: every file is gone.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Lintian on both Debian packages: no error and no warning (the overrides in packaging/debian/
 # say why each is there). Prints everything lintian says, information and overrides included.
 # Usage: lintian_test.sh PACKAGE_DIR

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The Windows download unpacked into an empty folder: each word size's ondamere.exe, under Wine,
 # applies the Ondamere.8bf beside it and gives the Linux command's pixels, byte for byte (the PNG
 # encoders differ); the .8bf files are the builds' own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour chooser seam and the headless front end's answers to it.
 #include <gtest/gtest.h>
 

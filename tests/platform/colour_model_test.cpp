@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour chooser's conversions and entries: hue, saturation and value beside red, green and
 // blue; hex and decimal entries, and what they refuse.
 #include <gtest/gtest.h>

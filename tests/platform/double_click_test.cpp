@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Double-clicks made by the portable window system, and the key state of mouse messages.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvases, images, fonts and image files of the portable backend.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A headless front end installed for one test, playing a script; the one before comes back after.
 // It can be told to refuse dialogs or memory canvases, as a system short of resources does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The help link's opener on Linux: its output stays off ours, it is reaped, and a failure is said
 // once in one line.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The skin as the dialogs need it: every image at its size, white only where transparent, and the
 // hand cursor with its hot spot.
 #include <gtest/gtest.h>

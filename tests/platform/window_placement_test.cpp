@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Scale and place of a real window over a table of screens: the whole window, frame included,
 // lies in the work area, at the largest scale that fits up to the one asked for.
 #include <gtest/gtest.h>

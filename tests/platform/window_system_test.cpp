@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable window system: the queue and its filters, timers, modal loops, the dialog manager's
 // keys, the system controls and the headless front end.
 #include <gtest/gtest.h>

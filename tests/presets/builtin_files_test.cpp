@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The committed built-in preset files are exactly the packing of the table.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The 64 bytes of a built-in preset, packed from scratch: version 3, revision 2, nothing else set.
 #include <array>

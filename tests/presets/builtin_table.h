@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The seven built-in presets as parameter values, in box order, with their stored checksums.
 // resources/presets/*.bin are the packing of this table (make_builtin_presets writes them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the built-in preset records into a folder: make_builtin_presets resources/presets
 // Run it only when the table changes, and look at the test results before committing the files.
 #include <cstdio>

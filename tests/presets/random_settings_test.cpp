@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random setting generators against values worked out by hand from the draw formulas: a draw
 // of raw r in a..b is a + truncate((b - a) * r / 32767 + 0.4999).
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A private settings store for one test: a fresh folder that ONDAMERE_SETTINGS points into.
 #include <stdlib.h>

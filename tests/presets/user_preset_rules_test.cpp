@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What may be stored as a user preset: names that show as they are, and no more than the box lists.
 #include "presets/user_preset_rules.h"
 

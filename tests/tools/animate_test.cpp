@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ondamere animate end to end: every format holds, frame by frame, what the filter renders with
 // that frame's setting (each decoded with its own library); the default sweep; Ctrl-C.
 #include <fcntl.h>

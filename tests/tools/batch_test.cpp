@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ondamere apply --out-dir: one setting over many pictures, failures reported one by one.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every input has a bound: what is not a picture, a record or a settings file, or declares more
 // than it holds, is refused at once, with one line and its own status.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The `ondamere` command run as a user runs it: the bytes it writes equal the engine's for the
 // same setting, "Last Used" afterwards, and one line and a distinct exit code for each failure.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small parts of the command: the progress bar and colours.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Runs the `ondamere` command as a user runs it, in a private settings store and folder.
 #include <gtest/gtest.h>

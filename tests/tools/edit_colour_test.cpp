@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour chooser of the dialog where the host has no colour services (`ondamere edit` on
 // Linux): opened from the swatch's "Picker" row inside the dialog's window, driven by the mouse
 // and the keyboard, OK taking the colour into the setting and Cancel keeping the old one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // `ondamere edit` end to end, headless from scripts: OK writes what `apply` writes with the
 // setting the dialog ended on and keeps it as "Last Used"; every way of cancelling writes nothing.
 #include <algorithm>

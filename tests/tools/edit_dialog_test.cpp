@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole editing dialog as `ondamere edit` shows it headless: pictures compared with the goldens
 // in tests/ui/golden/ (look at each after ONDAMERE_UPDATE_GOLDENS=1), and the preset-name dialog.
 #include <filesystem>

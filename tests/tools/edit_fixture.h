@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // `ondamere edit` run headless as a separate process, over a private settings store and folder.
 #include <gtest/gtest.h>

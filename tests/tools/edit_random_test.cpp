@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A few thousand seeded random presses, drags, double-clicks, right clicks and keys over the whole
 // dialog, then OK: nothing crashes (the sanitizer build runs it too), and the picture is the one
 // `apply` makes with the setting the dialog ended on.

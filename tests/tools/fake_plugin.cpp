@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stand-in plug-in module for the command's failure paths. FAKE_PLUGIN says what it does in
 // continue: "fail:N" answers N, "interrupt" raises SIGINT and then stops when abortProc says so,
 // anything else inverts the colour planes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Nothing lost under faults: runs that fail, are signalled, killed or cut off by a closed pipe
 // change neither the user's store nor OUT, and leave no temporaries behind.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings of an animation's frames: the ends are the two settings, the steps between rounded
 // to the nearest whole value field by field, choices switched half way; and the loop's order.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading every PNG layout the command accepts, JPEG, masks, and writing that leaves no
 // half-written file behind.
 #include <gtest/gtest.h>

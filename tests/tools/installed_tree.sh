@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` into a throw-away prefix: the installed command finds its module and gives the
 # build tree's bytes; with the module gone it fails with status 5 and names the path it looked at.
 # Usage: installed_tree.sh BUILD_DIR SAMPLE_PICTURE

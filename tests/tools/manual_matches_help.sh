@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The manual page says what the command's --help says: every command, every option of each
 # command (and the values of an option such as --format png|jpg), every exit status and every
 # environment variable, and no option that a command does not have.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The PNG written in bands decodes with libpng to the exact pixels, whatever the bands, the shape
 // and the level.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-file PNG decoder against libpng's reader: every layout decodes itself (no fallback)
 // to libpng's pixels, and a damaged file ends as libpng's reader ends.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PNG files of any layout for tests, written with libpng directly.
 #include <png.h>

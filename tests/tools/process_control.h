@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command as a child process the test can signal, with its output in files.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the command writes over: a symbolic link is written through, a file keeps its mode,
 // anything but a regular file is refused; "-" is standard input and output. And what a first-time
 // user sees.

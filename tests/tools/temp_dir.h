@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A fresh folder for one test, removed with everything in it at the end.
 #include <stdlib.h>

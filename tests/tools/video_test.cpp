@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ondamere animate to MP4 and WebM, decoded here with libavcodec: the frames, their rate, size and
 // colour tags; each frame close to the filter's render converted the same way; flat colours
 // within 3 levels once back in RGB; ffprobe without a warning.

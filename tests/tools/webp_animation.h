@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An animated WebP as libwebp's animation decoder shows it.
 #include <gtest/gtest.h>

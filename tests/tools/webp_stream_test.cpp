@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The animated WebP written frame by frame is the file libwebp's muxer assembles from the same
 // encoded frames, byte for byte, and its animation decoder reads the frames, their durations and
 // the loop count back.

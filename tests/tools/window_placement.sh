@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `ondamere edit` in a real window with a window manager, on screens of several sizes and
 # densities (the screen's own, or the Xft.dpi resource a desktop sets): the window, with its frame, lies whole on the screen at the scale expected, and a
 # --scale that cannot fit is reduced with a word on stderr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bitmap buttons, the link and the diagram box.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The colour selector: its value, its popup's rows, the host's picker, and the swatch drawing.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The random generators writing into real controls: the knob fields and selector values, as they
 // come, from the random button of the main dialog's place.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control framework: routing, switching controls off, the status line, the progress bar and
 // the module's folder.
 #include <gtest/gtest.h>

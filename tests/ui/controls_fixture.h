@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A shown 300 x 264 window with a UI context on the paper and a status line at (8, 246, 292, 260),
 // for testing controls: mouse messages are routed as the dialog routes them, and the command

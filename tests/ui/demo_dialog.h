@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small demo dialog for tests: a few simple controls of the framework on the paper background,
 // a status line, a progress bar and a popup panel. Not the filter's dialog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo dialog driven headless by a script; its pictures are compared with small goldens.
 //
 // The goldens are regenerated with

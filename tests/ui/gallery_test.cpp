@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control gallery played from its tour scripts, compared with its pictures.
 //
 // The goldens are regenerated with

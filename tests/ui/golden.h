@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures of the dialogs compared with small golden PNGs under tests/ui/golden/, pixel for pixel.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the demo dialog in a real window: hovers, presses and releases its OK disc, and looks
 // before the dialog's 50 ms timer erases the progress bar again.
 //

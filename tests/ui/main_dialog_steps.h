@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Script steps over the editing dialog and the preset-name dialog, in client pixels of the root view.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dialog around a preview window or the diagrams, as far as they need one: a shown window of
 // the main dialog's size, its surface, a run with a host image, an engine, and controls that

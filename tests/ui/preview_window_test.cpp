@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The preview window: the reduction, the display conversion, what its paint shows.
 #include "ui/controls/preview_window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A window of the main dialog's size with a UI context on the paper, for driving selectors by
 // routed mouse messages. A popup that a control opens runs its loop on the headless script given

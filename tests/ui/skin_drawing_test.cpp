@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The skin primitives, pixel by pixel.
 #include <gtest/gtest.h>
 

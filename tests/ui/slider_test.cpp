@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The slider: shapes, numbers, value packing, paint limits and the drag.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Strip selectors as the main dialog makes them: toggles, check boxes and the waveshape grid.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The shell of the test dialogs (demo, gallery, preview fixture): a modal window of a given client
 // size on the paper with a status line, its controls made at initialisation, the paint cycle,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The waveform diagrams on the dialog: drawn after each prepared pass when their shaping values
 // changed, kept in images of their own and copied on every paint.
 #include "ui/controls/wave_diagram_view.h"

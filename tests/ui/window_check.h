@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A dialog checked in a real window (under Xvfb in CI): once the window has shown and painted, the
 // given mouse input is queued as SDL events; a while later a screenshot of the window is compared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page tests share: the page served and opened in Debian's Chromium, the native command
 // run beside it, pictures as PNG files and their comparison.
 import {spawnSync} from 'node:child_process';

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page in Debian's Chromium against the native command: the dialog's pixels, a slider
 // drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture or
 // is too large, a user preset kept over a reload, and the settings shared by two tabs.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs page_test.mjs: installs the locked npm packages when they are missing or out of date, and
 # gives a clear message when the page has not been built.
 # Usage: run.sh PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Usage: check_module_links.sh OBJDUMP MODULE
 # The module's export table names it Tessmark.8bf and exports ENTRYPOINT alone; it imports only
 # DLLs that every Windows system has (the C and C++ runtimes are linked in), and no script player

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // compare_pictures A.png B.png [ALLOWED]: compares the pixels of two 8-bit PNG files byte for
 // byte and prints how many bytes differ. Exit status 0 when the sizes and channels agree and at
 // most ALLOWED bytes (default 0) differ.

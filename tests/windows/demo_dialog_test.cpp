@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo dialog of tests/ui in real windows under Wine, driven by the script player with the
 // script of its Linux test: the same outcome, and pictures equal to the Linux goldens.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows dialog backend in real windows under Wine, driven by the script player: owners, the
 // thunk's exception firewall, timers, message boxes and the system's colour dialog.
 #include <windows.h>

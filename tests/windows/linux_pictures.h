@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Pictures of the dialogs under Wine compared with the Linux pictures of the same script: every
 // pixel the program drew must be equal; what the system drew (frames, system controls) is counted

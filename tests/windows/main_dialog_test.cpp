@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The editing dialog run by the entry in real windows under Wine, with the dialog code linked into
 // the test and played by the script player: the hand cursor over the link, and (in a program
 // without the module's resources) a dialog that cannot be run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The resources of the built module, read back the way a host reads them: the property list
 // (PiPL 16000), the version information and the built-in presets. The module's path comes from
 // the build (ONDAMERE_MODULE_PATH); this program has the module's word size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // platform/resources.h on Windows: the resources compiled into this program with windres give
 // the same bytes as the files in resources/ that the Linux build embeds.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Windows module and command for both word sizes and tests them under Wine: the tests
 # of each Windows build (the dialogs in real windows on a virtual X server of its own), then
 # `ondamere.exe apply` compared byte for byte with the Linux command on the same pictures and

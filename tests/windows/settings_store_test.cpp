@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The registry-backed settings store, run under Wine: values, enumeration, case-insensitive
 // replace, delete, and the fallback to HKEY_LOCAL_MACHINE while the user's key does not exist.
 #include <windows.h>

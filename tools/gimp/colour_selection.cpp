@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "colour_selection.h"
 
 #include <libgimp/gimp.h>

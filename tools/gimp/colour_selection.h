@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // GIMP's colour selection as the host's colour picker, which the module's dialog asks for.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "drawable_pixels.h"
 
 #include <cstring>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A drawable's pixels as the module takes them: the selection's bounds on the drawable as 8-bit
 // R'G'B'(A) in the image's own colour space, the selection there as the mask, and the way back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GIMP plug-in "Filters > Distorts > Ondamere...": hosts the Ondamere module for GIMP 2.10.
 #include <libgimp/gimp.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The procedure plug-in-ondamere: one drawable through the module, as an image editor runs a
 // filter from its menu (interactive), repeats it (last values), or as a script names a setting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the glyph image of the dialog font (platform/glyph_image.h) from the glyphs the Linux
 // build draws, for the Windows build's resources.
 // Usage: make_glyph_image OUTPUT

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Fits the polynomial coefficients of src/model/math (Chebyshev fits with mpmath, rounded to
 doubles) and prints each set with its largest relative error, measured again with the rounded
 coefficients. Run: python3 tools/math/fit_coefficients.py"""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ondamere: applies the Ondamere filter plug-in to picture files and manages its presets.
 #include <cstdio>
 #include <new>

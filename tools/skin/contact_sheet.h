@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The contact sheet of the skin: every piece as the dialog draws it and magnified, with the hand
 // cursor, to look at before committing new artwork.

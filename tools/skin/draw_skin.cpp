@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the dialog's skin: every bitmap and the hand cursor, written as 24-bit BMP files (and one
 // .cur) into resources/skin/, and a contact sheet of them all as a PNG.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "shapes.h"
 
 #include <ft2build.h>

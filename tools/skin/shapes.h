@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small drawing kit for the skin artwork: shapes as signed distances (negative inside, in pixels),
 // painted with one pixel of anti-aliasing into a layer of straight-alpha colour, which is finally

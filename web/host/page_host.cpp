@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page as a host of the plug-in interface: what web/page/ondamere.js calls. It drives the
 // module's entry through src/hosting exactly as the `ondamere` command does, over pixels the page
 // decoded, with the page as the dialog's front end and the browser's storage as the settings store.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "web/host/presets_json.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preset box's entries for the page: [{"shown", "name", "builtIn", "valid", "record"}, ...],
 // the record as 128 hexadecimal digits. Names are single-byte text, taken as Latin-1.

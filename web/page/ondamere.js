@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // window.ondamere: the module in this page, as a host runs it. Loads the WebAssembly core (the
 // threaded one when the page is cross-origin isolated), gives it the page's canvas, input, clock
 // and storage (Module.page), and offers presets(), apply(), edit() and state events.

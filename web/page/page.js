@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page: a picture chosen or dropped, the dialog over it, the result beside the original.
 'use strict';
 

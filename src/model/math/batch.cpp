@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The batch forms' dispatch: the widest vector unit the CPU has, chosen once; the portable loop
 // elsewhere.
 #include <atomic>

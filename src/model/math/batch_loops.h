@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The batch loops over one lane type: whole vectors through the lane arithmetic; a vector with a
 // lane the arithmetic cannot take, and the last few elements, through the scalar functions, which

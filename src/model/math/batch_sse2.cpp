@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/math/lanes_sse2.h"
 #include "model/math/batch_loops.h"
 #include "model/math/batch_table.h"

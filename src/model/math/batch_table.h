@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The batch functions of one vector unit, as the dispatch holds them.
 #include <cstddef>

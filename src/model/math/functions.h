@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The model's mathematical functions: plain IEEE double operations in a fixed order, so that every
 // platform and CPU gives the same bits. Each is under one unit in the last place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The functions' arithmetic for any lane type (lanes_scalar.h, lanes_x86.h): the same operations in
 // the same order whatever the width, so a vector lane gives the bits of the scalar function.

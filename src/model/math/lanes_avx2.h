@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Four lanes of AVX2 (no FMA: the file is compiled with -mavx2 alone).
 #include <immintrin.h>

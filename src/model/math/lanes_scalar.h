@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One lane: plain doubles with bool masks, for the scalar functions and the portable batch.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Two lanes of SSE2.
 #include <emmintrin.h>

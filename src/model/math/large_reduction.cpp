@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "model/math/large_reduction.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reduction of a large argument by pi / 2 with the bits of 2 / pi held as whole numbers: exact for
 // every finite double.

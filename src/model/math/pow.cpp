@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // pow(x, y) as exp(y log x), both in double-double arithmetic: the logarithm carries about 2^-61
 // of absolute error, so the result stays well under one unit for the exponents of the tone curve
 // (|y| below 16) and under one unit for |y log x| up to the limits of the format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scalar functions: the lane arithmetic of kernels.h on one double, with the cases the vector
 // lanes hand back (large or non-finite angles, special operands of atan2).
 #include <cstdint>

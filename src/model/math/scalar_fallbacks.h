@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The scalar cases the batch forms hand back lane by lane.
 namespace ondamere::math {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/portable/bitmap_file.h"
 
 namespace ondamere::platform {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Image files of the portable backend: Windows BMP (the skin's resources) and PNG (screenshots).
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system clock of the portable backend.
 // Implements: systemTickCount, systemSleep.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable backend's own colour chooser: a modal popup inside the owner's window, on the
 // dialogs' paper, with a hue and saturation field, a value strip, the new colour beside the old,
 // red, green and blue numbers, a hex entry and the dialogs' round OK and Cancel buttons.

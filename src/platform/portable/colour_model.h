@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Hue, saturation and value beside red, green and blue, for the colour chooser: hue in degrees
 // 0 to 359, saturation and value 0 to 255. Exact for the grey axis and the primaries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursors of the portable backend: .cur resources decoded into pixels the front end can show.
 // Implements: loadCursor, arrowCursor, setCursor, currentCursor.
 #include <map>

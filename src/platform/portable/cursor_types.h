@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A cursor of the portable backend: 32-bit pixels (alpha in the top byte, then red, green, blue)
 // and the hot spot. The arrow is the system's own and has no pixels here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/portable/dialog_template_parser.h"
 
 #include <cctype>

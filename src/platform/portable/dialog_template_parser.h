@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reads a dialog template from the resource script text kept in resources/dialogs/NAME.dlg:
 //

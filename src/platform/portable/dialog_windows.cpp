@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialogs of the portable window system: made from templates, run modally or modeless, destroyed.
 // Implements: dialogBox, dialogBoxIndirect, createDialog, endDialog, destroyWindow, isWindow,
 // hostWindow, nativeOwner.

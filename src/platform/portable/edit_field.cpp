@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable edit control: one line of text in a white box, typed into while it has the focus.
 #include <algorithm>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text entry of the portable edit fields.
 #include "platform/portable/edit_text.h"
 

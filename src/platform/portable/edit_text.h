@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The one-line text entry of the portable edit fields (an edit control, an editable combo box):
 // the caret stays at the end; the whole text can be selected (when the field takes the focus, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The resource table compiled into the Linux build from resources/.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog fonts of the portable backend: text drawn from the FreeType glyphs of glyph_raster.h.
 // Implements: createFont, deleteFont, selectFont, textOut, textExtent.
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which front end the portable window system talks to.
 #include "platform/portable/front_end.h"
 

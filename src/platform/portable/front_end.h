@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Front ends of the portable window system: where input comes from and where pictures go.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Glyphs drawn with FreeType. The 11-pixel em of the condensed face gives a 13-pixel cell whose
 // digits are 6 pixels wide; hinting for one-bit pixels makes text crisp like a bitmap dialog font,
 // so drawing a text twice at the same place (as the controls do) leaves it as it was.

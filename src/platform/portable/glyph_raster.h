@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dialog font's glyphs as FreeType draws them: the condensed sans face of the Debian DejaVu
 // package, hinted to one-bit pixels. The portable backend draws text with these, and tools/glyphs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Portable canvases and images: every operation works on colours in memory.
 // Implements: windowCanvas/releaseCanvas (with window_properties.cpp), createMemoryCanvas, deleteCanvas,
 // createImage, loadBitmap, deleteImage, imageSize, selectImage, setImageRows, getPixel, setPixel,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the portable backend's drawing handles are: images are arrays of colours in memory, and a
 // canvas is a drawing state over an image (a window's pixels or a memory canvas's selection).

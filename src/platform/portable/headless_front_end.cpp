@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless front end: a script of input events, PNG pictures, recorded boxes and opens.
 #include "platform/portable/headless_front_end.h"
 

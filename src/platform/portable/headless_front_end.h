@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The headless front end: plays a script of input events into the window system, saves the root
 // view as PNG pictures at named points, records message boxes and shell opens, and answers the

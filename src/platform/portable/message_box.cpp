@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without a window system a box is written to stderr and answered with OK.
 #include <cstdio>
 

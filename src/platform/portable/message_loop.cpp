@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable window system's message queue: posting and peeking, timers on the tick count, and
 // the modal loop fed by the installed front end.
 // Implements: postMessage, sendMessage, peekMessage, isChild, setTimer, killTimer.

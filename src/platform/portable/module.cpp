@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module on Linux: the shared object (or program) holding this code, found with dladdr.
 // Implements: thisModule, moduleFileName.
 #include "platform/module.h"

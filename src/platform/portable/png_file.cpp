@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files of the portable backend (screenshots), through libpng.
 #include <png.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/portable/replace_target.h"
 
 #include <sys/stat.h>

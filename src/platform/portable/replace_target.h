@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a file written under a temporary name and renamed over `path` must go so that the rename
 // replaces what the user means: through symbolic links to the file they name (the links stay), with

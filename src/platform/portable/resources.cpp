@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resources of the Linux build: the table embedded from resources/.
 #include "platform/resources.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What front ends call: the root view they show, and the input they deliver into it.
 // Implements: rootWindow, composeView, injectMouse, injectWheel, injectKey, injectText,
 // injectClose, keyHeld.

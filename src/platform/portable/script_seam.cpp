@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable backend plays scripts through its front ends: the headless script our host lends
 // is attached in front_end.cpp; no script host is.
 #include "platform/script_seam.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings file of the portable backend (platform/settings_store.h): every value of every key, in the order in which the
 // values were first written. All numbers are unsigned little-endian.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store of the portable backend: one file (settings_file.h), replaced atomically.
 // Readers take no lock: a rename swaps in a complete file, so they see the old or the new one.
 // Writers hold an flock on "<file>.lock" across read, change and replace, so that concurrent

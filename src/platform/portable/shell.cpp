@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's open verb on Linux: `xdg-open TARGET`, started directly with posix_spawnp (no shell
 // parses the target), its output kept off ours. It is waited for a moment, so that a failure
 // (no opener, no browser) is said once in one line; one still running after that goes on (it may

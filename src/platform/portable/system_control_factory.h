@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Makes the behaviour of a dialog item's child window from its class name; null for a class the
 // portable backend does not draw (the window then exists, but shows nothing and ignores input).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system controls of the portable backend: combo boxes (drop-down list, editable drop-down),
 // push buttons and labels, drawn in a plain light style over the root view (edit fields: edit_field.cpp).
 // Implements: comboReset, comboAdd, comboCount, comboSelect, comboSelection, comboText,

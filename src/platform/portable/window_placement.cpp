@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/portable/window_placement.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Where a real window shows a dialog and how large: each dialog pixel as scale x scale window
 // pixels, the whole window (with the frame the window manager adds) inside the screen's work area.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a portable window is and shows: its place, text, enabled state, focus and painting.
 // Implements: windowRect, clientRect, clientToScreen, screenToClient, setWindowPos, dialogItem,
 // dialogItemId, parentWindow, setWindowText, windowText, enableWindow, isWindowEnabled, setFocus,

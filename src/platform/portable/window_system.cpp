@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The portable window system's state and what its parts share.
 #include "platform/portable/window_system.h"
 

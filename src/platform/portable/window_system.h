@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The portable window system's state, in one object, and what its parts share: which windows
 // live, where their clients lie, how a message reaches a window. Only the backend sees this.

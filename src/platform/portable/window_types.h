@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What a window is in the portable backend. Only the backend and its front ends see this.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system clock of the Windows build.
 // Implements: systemTickCount, systemSleep.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system's colour dialog (ChooseColorA), modal to the request's owner or else to the active
 // window, opened on the starting colour with the custom colours of this process's earlier choices.
 #include <windows.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Cursors of the Windows build: the module's cursor resources and the system arrow.
 // Implements: loadCursor, arrowCursor, setCursor, currentCursor.
 #include "platform/win32/handles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/dialog_template_memory.h"
 
 #include <string_view>

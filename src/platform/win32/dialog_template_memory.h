@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A dialog template in the system's in-memory layout (DLGTEMPLATE and its DLGITEMTEMPLATEs), for
 // DialogBoxIndirectParamA and CreateDialogIndirectParamA. Text is single-byte, taken as Latin-1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialogs of the Windows build: the module's templates and in-memory ones, run by the system's
 // dialog manager through one dialog procedure that carries the platform's procedure as context.
 // The thunk has the system's calling convention (stdcall on 32-bit) and keeps exceptions out of

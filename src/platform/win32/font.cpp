@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text of the Windows build, drawn from the glyph image of the Linux build's font (glyph_image.h),
 // so that the dialogs' text has the same pixels on both systems. Fonts are real fonts of the face
 // the dialogs name, so a canvas keeps its font as any device context does; textOut reads its height

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Canvases and images of the Windows build: device contexts and bitmaps, one GDI call each.
 // Implements: windowCanvas, releaseCanvas, createMemoryCanvas, deleteCanvas, createImage,
 // loadBitmap, deleteImage, imageSize, selectImage, setImageRows, getPixel, setPixel, copyRect,

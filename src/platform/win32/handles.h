@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Windows backend's handles: each opaque platform type is the system's handle itself.
 #include <windows.h>

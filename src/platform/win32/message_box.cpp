@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message boxes of the Windows build: MessageBoxA, modal to the request's owner window.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The message queue and timers of the Windows build: thin pass-throughs to user32. While the
 // virtual clock runs (a scripted run) timers keep its time instead, as the portable backend's do:
 // they are noted here and their messages posted when they are due (postDueTimers), so a script's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module on Windows: the DLL (or program) holding this code.
 // Implements: thisModule, moduleFileName.
 #include "platform/module.h"

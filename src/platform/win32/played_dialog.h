@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // While the outermost of the module's modal dialogs runs, the attached script host's player plays
 // into it (script_seam.h).

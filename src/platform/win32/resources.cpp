@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Resources of the Windows build: FindResource on the module this code is linked into (the .8bf,
 // or the executable of a test). Bitmaps come back as .bmp files, as the Linux build embeds them.
 #include "platform/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows module's side of the script seam: its clock, timers, boxes and shell lent to a
 // player, and the attached host told about each outermost modal dialog (dialogs.cpp).
 #include "platform/script_seam.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings store of the Windows build: the registry.
 //
 // Values live under HKEY_CURRENT_USER, which every user may write; HKEY_LOCAL_MACHINE needs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shell's open verb on Windows: ShellExecuteA, which opens the target in the user's program for it.
 // Implements: systemShellOpen.
 #include <string>

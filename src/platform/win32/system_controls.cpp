@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system controls of the Windows build: combo box and button messages.
 // Implements: comboReset, comboAdd, comboCount, comboSelect, comboSelection, comboText, clickButton.
 #include <vector>

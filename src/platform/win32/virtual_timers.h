@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Timers of scripted runs (message_queue.cpp): while the virtual clock runs, setTimer notes a timer
 // instead of starting the system's, and the script player posts its messages when they are due.

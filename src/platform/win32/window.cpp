@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows of the Windows build: geometry, text, state, focus, painting and the screen, each one
 // user32 call.
 // Implements: windowRect, clientRect, clientToScreen, screenToClient, setWindowPos, dialogItem,

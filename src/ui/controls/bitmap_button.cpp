@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/bitmap_button.h"
 
 #include "ui/dialog_geometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A skin image that posts its command when it is released after a press inside it. The pressed
 // look shows while the button is held; leaving the button cancels the press.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/colour_selector.h"
 
 #include "platform/colour_chooser.h"

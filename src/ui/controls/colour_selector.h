@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The colour selector: a swatch that edits the background colour and, in its transparent mode,
 // the switch to transparency. A left click opens a popup of four choices: the host's foreground

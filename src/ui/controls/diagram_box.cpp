@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/diagram_box.h"
 
 #include "ui/dialog_geometry.h"

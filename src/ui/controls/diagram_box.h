@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An etched frame (around a waveform diagram or a selector) that can describe itself in the status
 // line. It takes no mouse input until its maker switches input on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/link_label.h"
 
 #include "platform/graphics.h"

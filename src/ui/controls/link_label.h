@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An underlined text that posts its command when pressed and shows the hand cursor while the mouse
 // rests on it. Blue until it has been used, purple from its next paint on.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dialog's live preview: a control without input over a 500 x 500 area that shows the render
 // engine's result on a reduced copy of the host image, and the drawing time below it.

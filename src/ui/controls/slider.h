@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The slider: a horizontal or vertical track with a knob, a horizontal track with two knobs (the
 // second stays behind the first), or a two-dimensional pad whose knob is the crossing of two

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A selector that shows one square frame of an image and changes its value on clicks.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/controls/wave_diagram_view.h"
 
 #include <optional>

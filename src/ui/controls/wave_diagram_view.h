@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The dialog side of the waveform diagrams: a control without input that the engine tells, after
 // preparing each pass, to draw the diagrams (WaveDiagramSink). Each diagram is drawn into an image

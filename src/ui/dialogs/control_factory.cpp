@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/dialogs/control_factory.h"
 
 #include "ui/controls/preview_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Makes the dialogs' controls from their table rows, each appended to the surface.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/dialogs/dialog_addresses.h"
 
 #include "platform/module.h"

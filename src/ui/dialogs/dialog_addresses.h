@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main dialog's two addresses, build settings: ONDAMERE_MAKER_WEB_ADDRESS, the link's text,
 // and ONDAMERE_HELP_PAGE_ADDRESS, what the link opens; empty (the default) opens the offline help

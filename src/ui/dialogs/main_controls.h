@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main dialog's 46 controls, in creation order: row i of the table is controls[i] of the
 // surface, and rows 0 to 30 edit parameter i of the parameter set (checked below against the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/dialogs/main_dialog.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The editing dialog (template "main"): the 46 controls of the control table over the paper, the
 // preset box, the progress bar, and the commands behind them. The entry's continue call runs it.

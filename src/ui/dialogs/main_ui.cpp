@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/dialogs/main_ui.h"
 
 #include "ui/controls/preview_window.h"

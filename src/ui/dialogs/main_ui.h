@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The main dialog's UI context: the framework's context, and what the preset library asks of the
 // open dialog (its preset box, the controls, the preset-name dialog). It registers itself as the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/dialogs/preset_name_dialog.h"
 
 #include <algorithm>

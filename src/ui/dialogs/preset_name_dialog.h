@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The preset-name dialog (template "SAVE"): the user names the current setting to store it as a
 // user preset, or names a user preset to delete it. It opens over the main dialog when its preset

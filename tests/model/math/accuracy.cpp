@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Accuracy of the model's mathematical functions against MPFR, over the ranges the model produces,
 // and the identity of every batch form with the scalar one over the same inputs.
 //

@@ -1,3 +1,4 @@
+;; SPDX-License-Identifier: MIT
 ; Script-Fu for gimp-console: each case loads the sample, prepares the layer, saves it, runs
 ; plug-in-ondamere and saves the result. The running script defines `out` (a folder ending in /),
 ; `sample` (the sample photograph), `foreground` and `background` (lists of red, green, blue),

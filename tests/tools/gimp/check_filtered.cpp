@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // check_filtered BEFORE AFTER [FILTERED X Y]: checks a layer that the GIMP plug-in filtered
 // against what `ondamere apply` made of the same area. BEFORE and AFTER are the whole layer (PNG,
 // 8 or 16 bits, same channels); FILTERED is the 8-bit result of the area whose top-left corner is

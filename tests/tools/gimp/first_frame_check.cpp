@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Watches a real X display for a window whose title contains NAME, grabs its pixels the moment it
 // becomes viewable and again once it has settled, and fails when the first picture is not the
 // settled one (a blank frame shown before the first paint). Prints the window's id (decimal).

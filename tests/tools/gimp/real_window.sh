@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # GIMP with a window manager on a virtual X display, as a person meets the plug-in: the sample is
 # opened, Filters > Distorts > Ondamere... is chosen from the image window's menu by keyboard; the
 # dialog must be transient for the image window (a dialog window), stay above it after a click on

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the GIMP plug-in in GIMP without a display (gimp-console -i -b) over the cases of
 # cases.scm and checks every result against `ondamere apply` on the same pixels, mask and colours.
 # Usage: run_cases.sh BUILD_DIR CHECK_FILTERED SAMPLE FAKE_PLUGIN

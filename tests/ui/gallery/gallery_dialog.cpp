@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "gallery_dialog.h"
 
 #include <map>

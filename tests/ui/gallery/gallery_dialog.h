@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The control gallery: every kind of slider, button, link, frame and selector of the filter's
 // dialog on the paper background, for tests (headless, from a script) and for people (in a real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The control gallery as a program: in a real window, or headless when ONDAMERE_SCRIPT names a
 // script (pictures go to ONDAMERE_SHOT_DIR). Prints the commands the controls posted.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/animation_writer.h"
 
 #include <algorithm>

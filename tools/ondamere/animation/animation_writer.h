@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // An animation being written: its frames are encoded one by one (several at once on different
 // threads) and added to the output in order; nothing is in place before commit.

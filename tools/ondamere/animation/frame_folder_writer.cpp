@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A folder of numbered PNG frames, as video tools read them. The frames go into a temporary
 // folder beside the destination, which takes the destination's name on commit.
 #include <cstdio>

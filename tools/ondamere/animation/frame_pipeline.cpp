@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "animation/frame_pipeline.h"
 
 namespace ondamere::cli {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frames rendered on the main thread are encoded alongside on threads of their own and appended
 // to the animation in order. At most `inFlight` frames wait or are being encoded at any time, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The settings of an animation's frames: the first setting moved linearly toward the last, each
 // parameter rounded to the nearest whole value. Composite parameters move field by field (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ondamere animate: the filter over one picture many times, its setting moving from frame to frame,
 // written as an animation. Each frame is a final pass through the module, as a host repeats the
 // filter; finished frames are encoded alongside while the next one renders.

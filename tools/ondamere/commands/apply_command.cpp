@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ondamere apply: one picture (or a batch) through the plug-in, as a repeated filter (no dialog).
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/arguments.h"
 
 #include "commands/exit_status.h"

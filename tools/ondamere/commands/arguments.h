@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A small reader of command-line words: options as "--name VALUE" or "--name=VALUE", flags, and
 // positional words; "--" ends the options.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/batch.h"
 
 #include <unistd.h>

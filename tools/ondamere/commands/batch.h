@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // ondamere apply --out-dir: one setting over many pictures.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The subcommands. Each takes the words after its name and returns the exit code, or throws
 // CommandError.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The script that plays the plug-in's dialog for `ondamere edit --script`. Our host procedure
 // lends it to the Linux module's headless front end; the Windows module's dialogs are played by

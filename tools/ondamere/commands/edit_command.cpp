@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ondamere edit: one picture through the plug-in as an image editor runs it from its menu, with
 // the plug-in's editing dialog, in a window or headless from a script.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/environment_help.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The help about the environment variables a command (and the module it loads) reads.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command's exit codes (one per kind of failure) and the error that carries one to main.
 #include <stdexcept>

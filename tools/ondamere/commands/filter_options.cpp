@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/filter_options.h"
 
 #include <cstdio>

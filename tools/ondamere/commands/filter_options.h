@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The options that every command running the filter takes: the setting, the mask, the host's
 // colours, the thread count, the module and the output codecs' settings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "commands/filter_run.h"
 
 #include <cstdio>

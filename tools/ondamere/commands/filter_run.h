@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // One pass of the plug-in over one picture, as every command runs it: the module found and
 // loaded, the mask checked against the picture, each of the plug-in's answers turned into the

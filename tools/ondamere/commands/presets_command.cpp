@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ondamere presets: the preset box's list, one preset's parameters, export and import of records.
 #include <cstdio>
 

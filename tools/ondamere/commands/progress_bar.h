@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A progress bar on a terminal, drawn from the share of the pass done. One bar can cover several
 // passes, each with an equal share; it only ever moves forward.

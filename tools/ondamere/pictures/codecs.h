@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The two codecs behind image_io.h. Each reads from or writes to an open stream; errors come back
 // as CommandError with the code the caller names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Colours given on the command line as RRGGBB (an optional leading '#').
 #include <array>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The command's pictures are the hosting library's.
 #include "hosting/image.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "pictures/image_io.h"
 
 #ifdef _WIN32

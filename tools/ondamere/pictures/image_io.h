@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading and writing pictures with libpng and libjpeg. Input formats are recognised by their
 // content, output formats by the file name's extension. A picture is written to a temporary file

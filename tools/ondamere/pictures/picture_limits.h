@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Bounds on what a picture file may make the command hold: a pixel limit (--max-pixels,
 // ONDAMERE_MAX_PIXELS, default one gigapixel) checked on the declared size before any large

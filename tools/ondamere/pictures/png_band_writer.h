@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A PNG written by several threads: the picture is cut into bands of rows, each band is filtered
 // and deflated on its own thread into its part of the one zlib stream (primed with the 32 KiB of

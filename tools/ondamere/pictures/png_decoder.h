@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Reading PNG: a whole-file decoder that inflates with libdeflate, and libpng's row reader, which
 // has the last word on every file the first does not take as well formed. readPng (codecs.h)

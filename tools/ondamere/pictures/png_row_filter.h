@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // PNG's five row filters, both ways, on rows of whole bytes. `previous` is the row above as stored
 // (unfiltered), or zeros for the first row; `bpp` is the bytes per pixel (at least 1).

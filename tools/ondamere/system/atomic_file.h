@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // A file written under a temporary name beside its destination and renamed over it on commit,
 // so that the destination is either untouched or complete. A symbolic link is written through to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Ctrl-C, SIGTERM and SIGHUP while the command runs: each is noted, the filter is asked to stop,
 // nothing is written or stored, and the run unwinds, removing its temporaries; a repeated signal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "system/temporaries.h"
 
 #include <chrono>

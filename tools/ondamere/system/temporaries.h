@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Temporaries beside a destination are named ".NAME.ondamere-" and a unique suffix, so that they
 // say whose they are. Every exit that runs code removes them; after a kill, the next run that

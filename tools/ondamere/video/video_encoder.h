@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The video encoder, a module of its own (ondamere-video.so): libavcodec, libavformat and
 // libswscale bring a hundred libraries with them, which every start of the command would load,

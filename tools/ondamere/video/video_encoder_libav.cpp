@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Video through libavcodec and libavformat: H.264 (libx264) in MP4 with its index at the front,
 // or VP9 (libvpx) in WebM, at constant quality, tagged BT.709 limited range. The frames are
 // converted to 4:2:0 side by side and compressed in order; the encoder keeps a bounded number of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Frames as the video encoders take them: 4:2:0 with BT.709 coefficients in limited range (16 to
 // 235, 240 for chroma). 4:2:0 halves the chroma both ways, so the planes have even sizes: an odd

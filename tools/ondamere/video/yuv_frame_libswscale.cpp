@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RGB to 4:2:0 through libswscale, with its accurate rounding.
 extern "C" {
 #include <libswscale/swscale.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The interactive front end over SDL2: a software-rendered window showing the root view.
 // Implements: the FrontEnd of front_end.h (input, screen size, message boxes) for real windows.
 #include "platform/portable/sdl/interactive_front_end.h"

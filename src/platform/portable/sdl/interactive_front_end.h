@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The interactive front end: the root view in a real window (SDL2), with mouse and keyboard
 // delivered as window messages and message boxes shown by SDL. Each dialog pixel is a square of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/portable/sdl/signal_relay.h"
 
 #include <pthread.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // Ctrl-C and SIGTERM while a window is open: SDL's own handler closes the dialog (as cancelled),
 // and a handler the host installed before is called too, so that the host can tell an interrupt

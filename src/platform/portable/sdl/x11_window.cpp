@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // X11 beneath the SDL window: density and the transient-for hint.
 #include "platform/portable/sdl/x11_window.h"
 

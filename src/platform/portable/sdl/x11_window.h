@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // What the interactive front end asks of X11 itself, through the window SDL made: the display's
 // density, and the ties of a dialog window to a host's window. Nothing when SDL runs on another

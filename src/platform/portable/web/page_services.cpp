@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the page supplies to the portable backend in the browser: the clock, message boxes, the
 // opener and the module's name. The page's script (web/) defines the Module.page functions.
 // Implements: systemTickCount, systemSleep, showSystemMessageBox, systemShellOpen, thisModule,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialog font's glyphs from the stored glyph image (glyph_image.h), for a build without
 // FreeType: the pixels the Linux build draws, as the Windows build draws them. The image holds the
 // 13-pixel cell, the only one the dialogs use.

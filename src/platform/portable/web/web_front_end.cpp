@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser's front end (web_front_end.h). The page's script (web/) queues its input events and
 // defines the Module.page functions called here.
 // Implements: the FrontEnd of front_end.h over the page's canvas and events.

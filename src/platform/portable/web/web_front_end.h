@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The browser's front end: the root view drawn into the page's canvas, the page's mouse and
 // keyboard delivered as window messages. The dialog's modal loop runs on the page's thread; while

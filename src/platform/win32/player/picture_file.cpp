@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/win32/player/picture_file.h"
 
 #include <windows.h>

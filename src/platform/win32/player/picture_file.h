@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The script player's pictures as 8-bit RGBA PNG files, through the Windows Imaging Component
 // (a system library): written to a temporary file and renamed, so a failed write leaves nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows script player: the steps of a script as posted window messages, pictures read back
 // from the windows' device contexts. Mouse input follows the portable backend's rules (a set-cursor
 // message, then the mouse message at the target's client position; a window made inactive by a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #pragma once
 // The Windows build's script player: plays a script (script.h) into the dialogs of this thread as
 // real window messages, posted at client positions of the root dialog (the first one open), and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An animated PNG: each frame is compressed as a PNG of its own (on the encoding threads), and its
 // image data goes into the animation, the first frame's as IDAT (what a viewer without animation
 // support shows), the others' as fdAT behind a frame control chunk. The chunks are written through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An animated GIF through giflib, with a palette of its own for each frame: the frame's own colours
 // when it has at most 256 (255 beside transparency), otherwise giflib's median-cut quantizer. A
 // pixel with alpha below 128 is transparent; GIF has no partial transparency.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A video (MP4 or WebM) through the video encoder module, loaded only for it, beside the command
 // or where an installation puts the plug-in module. The frames go into a temporary file beside
 // the destination, renamed when complete. H.264 in 4:2:0 has even sizes only: an odd picture

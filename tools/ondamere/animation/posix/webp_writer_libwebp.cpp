@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An animated WebP, written as it goes: the file header and the animation chunk first, then each
 // frame's chunk as soon as that frame is encoded, so that memory holds a few frames however long
 // the animation. libwebp compresses each frame on its own (on the encoding threads, side by side)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows build writes animations as folders of PNG frames only: the animated formats and
 // videos come from libwebp, libpng, giflib and libavcodec, which it does not link.
 #include "animation/animation_writer.h"

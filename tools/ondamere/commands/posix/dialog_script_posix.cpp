@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Linux module's headless front end plays the script that our host procedure lends it.
 #include "commands/dialog_script.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows module's dialogs played by our own script player: our host procedure lends the
 // module a script host, which starts a player when the module's outermost modal dialog begins
 // and ends it with that dialog.

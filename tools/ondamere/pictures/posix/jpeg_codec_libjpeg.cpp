@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // JPEG through libjpeg's scanline interface. libjpeg reports errors through error_exit, which
 // here leaves by longjmp; as with PNG, the functions that call it keep no object with a
 // destructor on their own stack.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG through libpng's row interface (writing small pictures; reading what the whole-file decoder
 // leaves to libpng). libpng reports errors by longjmp, so the functions that
 // call it keep no object with a destructor on their own stack: all state lives in a struct owned

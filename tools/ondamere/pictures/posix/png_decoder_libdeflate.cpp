@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole-file PNG decoder: the chunks before the image data are checked as libpng checks them,
 // the IDAT data is gathered and inflated in one call, and the rows are unfiltered and
 // converted as libpng's transformations would (palette and transparency to alpha, grey to RGB,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG and JPEG of the Windows build through the Windows Imaging Component, a system library, so
 // that ondamere.exe imports only the system's DLLs. Decoded pixels come out as 8-bit RGBA rows and
 // are cut down to what image_io.h promises; which channels a PNG has is read from its own header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The atomic file of the Windows build: a temporary file beside the destination, flushed to disk
 // and moved over it with MoveFileEx (rename does not replace an existing file on Windows).
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Ctrl-C and Ctrl-Break are noted; a repeated one is noted again.
 #include <windows.h>
 

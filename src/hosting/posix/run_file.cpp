@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's file in the temporary folder, private to the user (mkstemp).
 #include <dirent.h>
 #include <sys/stat.h>

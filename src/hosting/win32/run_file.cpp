@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The run's file in the user's temporary folder, created exclusively.
 #include <fcntl.h>
 #include <io.h>

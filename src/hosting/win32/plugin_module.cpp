@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The module loader of the Windows build: LoadLibrary and GetProcAddress, as an image editor does.
 #include <windows.h>
 
