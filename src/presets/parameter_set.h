@@ -185,6 +185,8 @@ constexpr SubFields subFields(int index) { return subFields(kParams[static_cast<
 inline constexpr SubFields kPadFields = subFields(kParams[lighting]);
 inline constexpr SubFields kTwoKnobFields = subFields(kParams[brightness]);
 inline constexpr SubField kColourMode = subFields(kParams[backgroundColor])[3];
+// The colour modes by number, as the colour selector names them.
+inline constexpr std::array<const char*, 4> kColourModeNames{"Foreground", "Background", "Picker", "Transparent"};
 
 constexpr std::uint32_t subFieldOf(std::uint32_t value, const SubField& f) {
   return (value >> f.shift) & ((1u << f.bits) - 1u);
@@ -208,22 +210,21 @@ constexpr std::int32_t defaultValue(const ParamInfo& p) {
   return static_cast<std::int32_t>(value);
 }
 
-// Whether the dialog can show `value`: every sub-field within its range and no bit outside them
-// or the storage width.
-constexpr bool shownByDialog(int index, std::int64_t value) {
-  if (value < 0 || value > maxStoredValue(index)) return false;
-  std::uint32_t rest = static_cast<std::uint32_t>(value);
-  for (const SubField& f : subFields(index)) {
-    if (subFieldOf(rest, f) > static_cast<std::uint32_t>(f.largest)) return false;
-    rest = withSubField(rest, f, 0);
+// Whether two names are the same in any case (ASCII).
+constexpr bool sameNameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const char x = a[i] >= 'A' && a[i] <= 'Z' ? char(a[i] - 'A' + 'a') : a[i];
+    const char y = b[i] >= 'A' && b[i] <= 'Z' ? char(b[i] - 'A' + 'a') : b[i];
+    if (x != y) return false;
   }
-  return rest == 0;
+  return true;
 }
 
-// The parameter with this name, or -1.
+// The parameter with this name in any case, or -1.
 constexpr int paramIndexByName(std::string_view name) {
   for (const ParamInfo& p : kParams)
-    if (p.name == name) return p.index;
+    if (sameNameNoCase(p.name, name)) return p.index;
   return -1;
 }
 

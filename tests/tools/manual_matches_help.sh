@@ -94,14 +94,15 @@ for status in $statuses; do
   terms_of "EXIT STATUS" | grep -qx "\*$status\*" || fail "EXIT STATUS has no term *$status* (\`ondamere --help\` lists it)"
 done
 
-# Parameters: each one `presets --help` lists is a term under PARAMETERS, described by the same words.
-parameters=$("$command" presets --help | sed -n '/^Parameters:/,/^$/p' | grep '^  [a-zA-Z]')
+# Parameters: each one `presets --help` lists ("  NAME  FORM  description") is a term *NAME* FORM
+# under PARAMETERS, described by the same words.
+parameters=$("$command" presets --help | sed -n '/^Parameters/,/^$/p' | grep '^  [a-zA-Z]' | sed -E 's/^  ([^ ]+) +(.+[^ ])  +(.+)$/\1\t\2\t\3/')
 [ -n "$parameters" ] || fail "no parameters found in \`ondamere presets --help\`"
 described=$(awk '/^# /{section=substr($0,3)} section == "PARAMETERS" && /^\t/ && previous ~ /^\*/ {print previous "\t" substr($0,2)} {previous=$0}' "$manual")
-while read -r parameter description; do
+while IFS=$'\t' read -r parameter form description; do
   [ -n "$parameter" ] || continue
-  line=$(awk -F'\t' -v t="*$parameter*" '$1 == t {print $2}' <<<"$described")
-  [ -n "$line" ] || { fail "PARAMETERS has no term *$parameter* (\`ondamere presets --help\` lists it)"; continue; }
+  line=$(awk -F'\t' -v t="*$parameter* $form" '$1 == t {print $2}' <<<"$described")
+  [ -n "$line" ] || { fail "PARAMETERS has no term *$parameter* $form (\`ondamere presets --help\` lists it)"; continue; }
   [ "$(tr 'A-Z' 'a-z' <<<"${line%.}")" = "$(tr 'A-Z' 'a-z' <<<"$description")" ] ||
     fail "PARAMETERS describes $parameter as \"$line\", \`ondamere presets --help\` as \"$description\""
 done <<<"$parameters"

@@ -6,6 +6,7 @@
 #include "system/atomic_file.h"
 #include "commands/commands.h"
 #include "commands/environment_help.h"
+#include "hosting/dialog_values.h"
 #include "hosting/preset_catalogue.h"
 #include "hosting/setting_choice.h"
 #include "platform/settings_store.h"
@@ -55,13 +56,9 @@ void show(const std::string& name) {
   hosting::RecordBytes record = hosting::presetRecord(name);
   ParameterSet params{};
   unpackRecord(ConstRecord(record), params);
-  for (const ParamInfo& p : kParams) {
-    std::int32_t value = params[static_cast<std::size_t>(p.index)];
-    if (p.control == ControlKind::ColourSelector)
-      std::printf("%-22s 0x%07X\n", std::string(p.name).c_str(), static_cast<unsigned>(value));
-    else
-      std::printf("%-22s %d\n", std::string(p.name).c_str(), value);
-  }
+  for (const ParamInfo& p : kParams)
+    std::printf("%-22s %s\n", std::string(p.name).c_str(),
+                hosting::shownValue(p.index, params[static_cast<std::size_t>(p.index)]).c_str());
 }
 
 void exportRecord(const std::string& name, const std::string& path) {
@@ -103,12 +100,14 @@ ExitCode presetsCommand(std::vector<std::string> words) {
     if (args.takePositional(positional)) continue;
     if (args.help()) {
       std::fputs(kHelpStart, stdout);
-      std::printf("  show NAME           print the %d parameters of a preset by name (as `apply --set` takes them)\n",
+      std::printf("  show NAME           print the %d parameters of a preset by name, in the dialog's numbers\n"
+                  "                      (as `apply --set` takes them)\n",
                   kParamCount);
       std::fputs(kHelpMoves, stdout);
-      std::puts("\nParameters:");
+      std::puts("\nParameters, with the values the dialog shows (names in any case):");
       for (const ParamInfo& p : kParams)
-        std::printf("  %-22s %s\n", std::string(p.name).c_str(), std::string(p.description).c_str());
+        std::printf("  %-22s %-20s %s\n", std::string(p.name).c_str(), hosting::shownForm(p.index).c_str(),
+                    std::string(p.description).c_str());
       std::puts("");
       std::fputs(kHelpOptions, stdout);
       printEnvironmentHelp("presets");
