@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "                              frames)\n"
     "  edit IN [OUT]               open the filter's dialog over IN; OK writes OUT (or beside IN)\n"
     "  presets [list]              list the presets as the preset box shows them\n"
-    "  presets show NAME           print a preset's 31 parameters by name\n"
+    "  presets show NAME           print a preset's parameters by name\n"
     "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"
     "  presets import FILE NAME    store a 64-byte record as the user preset NAME\n"
     "\n"
