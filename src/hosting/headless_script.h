@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "host/host_types.h"
 #include "platform/script_seam.h"
 
 namespace ondamere::hosting {
@@ -18,11 +17,9 @@ struct HeadlessScriptFiles {
   bool realClock = false;                 // waits in real time, not on the virtual clock
 };
 
-// From now on the procedure below answers the module's request with `files`.
+// From now on our host procedure (own_host_procedure.h) answers the module's request with `files`.
 void lendHeadlessScript(const HeadlessScriptFiles& files);
-// Our host procedure that answers it; null before a script is lent.
-host::HostProc headlessScriptHostProc();
-// The answer itself, for programs that link the window system in; null before a script is lent.
+// The answer itself, also for programs that link the window system in; null before a script is lent.
 const platform::HeadlessScript* lentHeadlessScript();
 
 // The script our host's own environment names: ONDAMERE_SCRIPT, with ONDAMERE_SHOT_DIR,
