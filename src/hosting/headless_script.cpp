@@ -23,7 +23,8 @@ std::optional<std::string> variable(const char* name) {
 void lendHeadlessScript(const HeadlessScriptFiles& files) {
   lent = files;
   answer = {sizeof(platform::HeadlessScript), lent->path.c_str(), textOrNull(lent->shots),
-            textOrNull(lent->transcript), textOrNull(lent->screen), lent->realClock ? 1 : 0};
+            textOrNull(lent->transcript), textOrNull(lent->screen), lent->realClock ? 1 : 0,
+            lent->stopRequested};
 }
 
 const platform::HeadlessScript* lentHeadlessScript() { return lent ? &answer : nullptr; }

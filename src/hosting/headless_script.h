@@ -15,6 +15,7 @@ struct HeadlessScriptFiles {
   std::optional<std::string> transcript;  // the file that records boxes, opens and pictures
   std::optional<std::string> screen;      // WIDTHxHEIGHT
   bool realClock = false;                 // waits in real time, not on the virtual clock
+  std::int32_t (*stopRequested)() = nullptr;  // nonzero once the run is stopping: the script ends
 };
 
 // From now on our host procedure (own_host_procedure.h) answers the module's request with `files`.

@@ -172,7 +172,8 @@ TEST_F(PluginModule, OnlyOurOwnHostLendsTheDialogAScript) {
   // No window opens instead: the video driver named is none.
   const ScopedVariable display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", "none");
   const ScopedVariable named("ONDAMERE_SCRIPT", script.c_str()), pictures("ONDAMERE_SHOT_DIR", shots.c_str());
-  const platform::HeadlessScript lent{sizeof(platform::HeadlessScript), script.c_str(), shots.c_str(), nullptr, nullptr, 0};
+  const platform::HeadlessScript lent{sizeof(platform::HeadlessScript), script.c_str(), shots.c_str(), nullptr, nullptr, 0,
+                                        nullptr};
   lentScript = reinterpret_cast<std::intptr_t>(&lent);
   for (bool ours : {false, true}) {
     SCOPED_TRACE(ours ? "our host" : "another host");
