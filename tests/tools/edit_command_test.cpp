@@ -165,21 +165,29 @@ TEST_F(Edit, WithoutADisplayOrAScriptItEndsAtOnce) {
                       "--script FILE to run the dialog headless\n");
 }
 
-// Ctrl-C while the dialog runs ends the run with 130 (it was 10, as a cancel), writing nothing.
+// Ctrl-C while the dialog runs ends the run with 130 (it was 10, as a cancel), writing nothing,
+// and the script stops at its next step: it once played on to its end when it took pictures.
 TEST_F(Edit, CtrlCWhileTheDialogRunsIsAnInterruption) {
   ASSERT_EQ(run({"apply", "--preset", "Whirlpool", smallPicture(), dir.file("first.png")}), 0);
   const auto before = lastUsed();
-  std::string steps;  // a few seconds of pictures of the dialog, then OK
-  for (int i = 0; i < 40; ++i) steps += "shot dialog\n";
-  const pid_t child = cli::startCommand({"edit", "--script", script(steps + "key enter\n"), "--shots", dir.file("shots"),
-                                         sample(), dir.file("edit.png")},
-                                        dir.file("err.txt"));
-  cli::pause(300);
-  ::kill(child, SIGINT);
-  EXPECT_EQ(cli::finish(child), 130) << errors();
-  EXPECT_EQ(errors(), "ondamere: interrupted; nothing written\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
-  EXPECT_EQ(lastUsed(), before);
+  const std::string drag = "press left 570 132\nmove 600 132\nrelease left 600 132\n";
+  for (const auto& [name, step] : {std::pair{"pictures", std::string()}, std::pair{"drags and pictures", drag}}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(dir.file("shots"));
+    std::string steps;  // seconds of drags and pictures of the dialog, then OK
+    constexpr int kSteps = 100;
+    for (int i = 0; i < kSteps; ++i) steps += step + "shot s" + std::to_string(i) + "\n";
+    const pid_t child = cli::startCommand({"edit", "--script", script(steps + "key enter\n"), "--shots",
+                                           dir.file("shots"), sample(), dir.file("edit.png")},
+                                          dir.file("err.txt"));
+    while (!std::filesystem::exists(dir.file("shots/s1.png"))) cli::pause(5);  // playing, the handler in place
+    ::kill(child, SIGINT);
+    EXPECT_EQ(cli::finish(child), 130) << errors();
+    EXPECT_EQ(errors(), "ondamere: interrupted; nothing written\n");
+    EXPECT_LT(std::distance(std::filesystem::directory_iterator(dir.file("shots")), {}), kSteps / 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
+    EXPECT_EQ(lastUsed(), before);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The browser page in Debian's Chromium against the native command: the dialog's pixels, a slider
-// drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture or
-// is too large, a user preset kept over a reload, and the settings shared by two tabs.
+// drag, OK's PNG, window.ondamere.apply over the built-in presets and its refusal of a picture not
+// of its size, a file that is not a picture or is too large, a user preset kept over a reload, and the settings shared by two tabs.
 // Usage: node page_test.mjs PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER
 import assert from 'node:assert/strict';
 import {writeFileSync} from 'node:fs';
@@ -127,6 +127,26 @@ try {
       assert.deepEqual(differing, {}, 'differing pixels by preset');
     });
   }
+
+  await check('window.ondamere.apply refuses a picture that is not of the size it says, before any copy', async () => {
+    const p = await openPage(browser, plain.url);
+    const cases = [
+      [{width: 1000, height: 1000, length: 4}, /data holds 4 bytes; 1000 x 1000 RGBA pixels take 4000000/],
+      [{width: 2, height: 2, length: 12}, /data holds 12 bytes; 2 x 2 RGBA pixels take 16/],
+      [{width: 'NaN', height: 2, length: 16}, /width is NaN, not a whole number/],
+      [{width: 2, height: 1.5, length: 12}, /height is 1.5, not a whole number/],
+      [{width: -2, height: -2, length: 16}, /width is -2, not a whole number/],
+      [{width: 2, height: 0, length: 0}, /height is 0, not a whole number/],
+    ];
+    for (const [picture, message] of cases) {
+      const answer = await p.evaluate((c) => ondamere.apply({preset: 'Pond'},
+        {width: Number(c.width), height: c.height, data: new Uint8ClampedArray(c.length)})
+        .then(() => 'applied', (e) => e.message),
+      picture);
+      assert.match(answer, message, JSON.stringify(picture));
+    }
+    await p.close();
+  });
 
   const tooWide = join(work, 'too-wide.png');
   writePng(tooWide, {width: 32768, height: 1, data: new Array(32768 * 4).fill(255)});

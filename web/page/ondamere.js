@@ -301,8 +301,19 @@
     }
   }
 
+  // What the module is handed must be a picture of the size it says, before anything is copied.
+  function checkImage(imageData) {
+    const {width, height, data} = imageData ?? {};
+    for (const [name, value] of [['width', width], ['height', height]])
+      if (!Number.isInteger(value) || value < 1) throw new Error(`the picture's ${name} is ${value}, not a whole number of pixels above 0`);
+    checkSize(width, height);
+    const length = data?.length;
+    if (length !== width * height * 4)
+      throw new Error(`the picture's data holds ${length} bytes; ${width} x ${height} RGBA pixels take ${width * height * 4}`);
+  }
+
   async function runModule(imageData, record, dialog) {
-    checkSize(imageData.width, imageData.height);
+    checkImage(imageData);
     const channels = channelsOf(imageData);
     const {width, height} = imageData;
     const count = width * height;

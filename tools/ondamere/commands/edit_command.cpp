@@ -151,7 +151,9 @@ void chooseFrontEnd(const EditOptions& o) {
   }
   if (o.transcript && !std::ofstream(*o.transcript, std::ios::trunc))
     throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
-  playDialogScript({*o.script, o.shots, o.transcript, o.screen, o.realClock});
+  // Ctrl-C ends the script at its next step (catchInterrupt below).
+  playDialogScript({*o.script, o.shots, o.transcript, o.screen, o.realClock,
+                    []() -> std::int32_t { return interrupted() ? 1 : 0; }});
 }
 
 // The picture through the dialog to its output; OUT beside IN when it was left out.

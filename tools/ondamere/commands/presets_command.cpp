@@ -40,16 +40,8 @@ constexpr std::size_t kMaxPresetName = 22;
 
 // Control characters that a store made elsewhere may hold are shown as \xNN, never sent to the terminal.
 void list() {
-  for (const hosting::CatalogueEntry& entry : hosting::presetCatalogue()) {
-    std::string shown;
-    for (char c : entry.shown) {
-      const auto byte = static_cast<unsigned char>(c);
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += byte < 0x20 || byte == 0x7F ? std::string(escaped) : std::string(1, c);
-    }
-    std::printf("%s\n", shown.c_str());
-  }
+  for (const hosting::CatalogueEntry& entry : hosting::presetCatalogue())
+    std::printf("%s\n", escapedPresetName(entry.shown).c_str());
 }
 
 void show(const std::string& name) {

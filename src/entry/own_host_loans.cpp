@@ -1,25 +1,29 @@
 // SPDX-License-Identifier: MIT
-#include "entry/script_host.h"
+#include "entry/own_host_loans.h"
 
 #include "host/filter_record.h"
 #include "host/own_host.h"
+#include "platform/run_settings.h"
 #include "platform/script_seam.h"
 
 namespace ondamere::host {
 
-AttachedScriptHost::AttachedScriptHost(const FilterRecord& record) {
-  std::intptr_t host = 0, script = 0;
+OwnHostLoans::OwnHostLoans(const FilterRecord& record) {
+  std::intptr_t host = 0, script = 0, runFile = 0;
   if (record.hostSig == kOwnHostSignature && record.hostProc) {
     record.hostProc(kHostProcScriptHost, &host);
     record.hostProc(kHostProcHeadlessScript, &script);
+    record.hostProc(kHostProcRunSettings, &runFile);
   }
+  platform::attachRunSettings(reinterpret_cast<const char*>(runFile));
   platform::attachScriptHost(reinterpret_cast<const platform::ScriptHost*>(host));
   platform::attachHeadlessScript(reinterpret_cast<const platform::HeadlessScript*>(script));
 }
 
-AttachedScriptHost::~AttachedScriptHost() {
+OwnHostLoans::~OwnHostLoans() {
   platform::attachHeadlessScript(nullptr);
   platform::attachScriptHost(nullptr);
+  platform::attachRunSettings(nullptr);
 }
 
 }  // namespace ondamere::host
