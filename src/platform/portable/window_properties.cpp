@@ -120,7 +120,9 @@ Canvas* beginPaint(Window* window, PaintRecord& record) {
   return record.canvas;
 }
 
+// A paint may write the window's pixels directly, past the canvas functions: what it drew is shown.
 void endPaint(Window* window, PaintRecord& record) {
+  if (record.canvas) noteScreenChanged();
   releaseCanvas(window, record.canvas);
   record.canvas = nullptr;
 }
