@@ -106,7 +106,7 @@ TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
     EXPECT_EQ(edit(std::string("press left 570 132\nmove 620 132\nrelease left 620 132\n") + ending, sample(),
                    {"--preset", "Pond"}),
               10);
-    EXPECT_NE(errors().find("cancelled"), std::string::npos);
+    EXPECT_EQ(errors(), "ondamere: cancelled; nothing written\n");  // the user's own Cancel, in the user's words
     EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
     EXPECT_EQ(lastUsed(), before);
   }

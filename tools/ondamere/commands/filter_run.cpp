@@ -25,7 +25,7 @@ void chooseThreads(int threads) { setPluginEnvironment("ONDAMERE_THREADS", std::
   switch (result) {
     case host::kResultUnsupportedImage: throw CommandError(ExitCode::UnsupportedImage, text);
     case host::kResultOutOfMemory: throw CommandError(ExitCode::OutOfMemory, text + "; nothing written");
-    case host::kResultCancelled: throw CommandError(ExitCode::Cancelled, text + "; nothing written");
+    case host::kResultCancelled: throw CommandError(ExitCode::Cancelled, "cancelled; nothing written");  // the user's own word
     default: throw CommandError(ExitCode::PluginFailed, text + "; nothing written");
   }
 }
