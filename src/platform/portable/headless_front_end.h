@@ -60,6 +60,7 @@ class HeadlessFrontEnd : public FrontEnd {
   void run(const ScriptStep& step);
   void reportMissedCheckpoints();
   std::int32_t scriptTime() const;
+  void pauseScriptTime(std::uint32_t ms);  // the real clock's script time stood still for ms
   void note(const std::string& line);
   void problem(const ScriptStep& step, const std::string& what, const std::string& transcriptLine);
 
