@@ -54,7 +54,7 @@ title="Veltmoor Plugins : Ondamere"
 failures=0
 meter=22,524,58,546  # the preview's drawing time, in real milliseconds here and virtual ones there
 compare() {  # NAME: grabs the settled window as real-NAME.png and compares it with the headless NAME.png
-  if ! "$grabber" "$title" "$work/real-$1.png" "$work/headless/$1.png" "$meter"; then
+  if ! "$grabber" "$title" "$work/real-$1.png" "$work/headless/$1.png" --skip "$meter"; then
     echo "the window's $1 is not the headless picture"
     failures=$((failures + 1))
   fi

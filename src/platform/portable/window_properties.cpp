@@ -2,7 +2,8 @@
 // What a portable window is and shows: its place, text, enabled state, focus and painting.
 // Implements: windowRect, clientRect, clientToScreen, screenToClient, setWindowPos, dialogItem,
 // dialogItemId, parentWindow, setWindowText, windowText, enableWindow, isWindowEnabled, setFocus,
-// focusWindow, invalidate, beginPaint, endPaint, windowCanvas, releaseCanvas, screenSize.
+// focusWindow, invalidate, beginPaint, endPaint, windowCanvas, releaseCanvas, screenSize,
+// showNow.
 #include <algorithm>
 
 #include "platform/portable/front_end.h"
@@ -138,5 +139,7 @@ Canvas* windowCanvas(Window* window) {
 void releaseCanvas(Window*, Canvas* canvas) { delete canvas; }
 
 Size screenSize() { return frontEnd().screenSize(); }
+
+void showNow() { frontEnd().showNow(); }
 
 }  // namespace ondamere::platform
