@@ -15,5 +15,8 @@ inline constexpr OSType kOwnHostSignature = 0x4F4D4448;  // "OMDH"
 inline constexpr std::int16_t kHostProcScriptHost = 0x5350;  // "SP"
 // hostProc(kHostProcHeadlessScript, &data): data becomes a const platform::HeadlessScript*, or stays 0.
 inline constexpr std::int16_t kHostProcHeadlessScript = 0x5348;  // "SH"
+// hostProc(kHostProcChosenPreset, &data): data becomes a const char*, the preset box's text of the
+// stored preset the run starts from unchanged (the dialog shows it instead of ">Last Used"), or stays 0.
+inline constexpr std::int16_t kHostProcChosenPreset = 0x4350;  // "CP"
 
 }  // namespace ondamere::host

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "host/own_host.h"
+#include "hosting/chosen_preset.h"
 
 namespace ondamere::hosting {
 namespace {
@@ -16,6 +17,7 @@ platform::HeadlessScript answer{};
 const char* textOrNull(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
 
 void ONDAMERE_HOST_CALL hostProc(std::int16_t selector, std::intptr_t* data) {
+  if (answerChosenPreset(selector, data)) return;
   if (selector == host::kHostProcHeadlessScript && data && lent) *data = reinterpret_cast<std::intptr_t>(&answer);
 }
 
@@ -32,7 +34,7 @@ void lendHeadlessScript(const HeadlessScriptFiles& files) {
             textOrNull(lent->transcript), textOrNull(lent->screen), lent->realClock ? 1 : 0};
 }
 
-host::HostProc headlessScriptHostProc() { return lent ? hostProc : nullptr; }
+host::HostProc headlessScriptHostProc() { return lent || chosenPresetLent() ? hostProc : nullptr; }
 
 const platform::HeadlessScript* lentHeadlessScript() { return lent ? &answer : nullptr; }
 

@@ -20,7 +20,7 @@ struct HeadlessScriptFiles {
 
 // From now on the procedure below answers the module's request with `files`.
 void lendHeadlessScript(const HeadlessScriptFiles& files);
-// Our host procedure that answers it; null before a script is lent.
+// Our host procedure that answers it, and the chosen preset (chosen_preset.h); null before either is lent.
 host::HostProc headlessScriptHostProc();
 // The answer itself, for programs that link the window system in; null before a script is lent.
 const platform::HeadlessScript* lentHeadlessScript();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/own_host.h"
+#include "hosting/chosen_preset.h"
 #include "platform/script_seam.h"
 #include "platform/win32/player/picture_file.h"
 #include "platform/win32/player/script_player.h"
@@ -63,6 +64,7 @@ void dialogEnds(void*) {
 const platform::ScriptHost kScriptHost{sizeof(platform::ScriptHost), nullptr, dialogBegins, dialogEnds};
 
 void ONDAMERE_HOST_CALL hostProc(std::int16_t selector, std::intptr_t* data) {
+  if (hosting::answerChosenPreset(selector, data)) return;
   if (selector == host::kHostProcScriptHost && data && chosen) *data = reinterpret_cast<std::intptr_t>(&kScriptHost);
 }
 
