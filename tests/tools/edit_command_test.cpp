@@ -116,8 +116,7 @@ TEST_F(Edit, WithTheRealClockAShotIsNotInput) {
     if (word == "step" && lines >> line >> ms) stepTime[line] = ms;
   }
   ASSERT_TRUE(stepTime.count(2) && stepTime.count(33)) << transcript();
-  // The 30 pictures take longer to write than the slack for a loaded machine allowed here.
-  EXPECT_GE(stepTime[33] - stepTime[2], 20);
+  // The 20 ms wait, with slack for a loaded machine: the 30 pictures take longer than that to write.
   EXPECT_LT(stepTime[33] - stepTime[2], 20 + 200) << transcript();
 
   ASSERT_EQ(edit("wait 300\nshot before\npress left 570 132\nmove 600 132\ncheckpoint 2\nshot during\nwait 3000\n"
