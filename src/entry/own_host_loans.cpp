@@ -8,6 +8,12 @@
 
 namespace ondamere::host {
 
+std::string chosenPresetOf(const FilterRecord& record) {
+  std::intptr_t shown = 0;
+  if (record.hostSig == kOwnHostSignature && record.hostProc) record.hostProc(kHostProcChosenPreset, &shown);
+  return shown ? std::string(reinterpret_cast<const char*>(shown)) : std::string();
+}
+
 OwnHostLoans::OwnHostLoans(const FilterRecord& record) {
   std::intptr_t host = 0, script = 0, runFile = 0;
   if (record.hostSig == kOwnHostSignature && record.hostProc) {

@@ -17,5 +17,8 @@ inline constexpr std::int16_t kHostProcScriptHost = 0x5350;  // "SP"
 inline constexpr std::int16_t kHostProcHeadlessScript = 0x5348;  // "SH"
 // hostProc(kHostProcRunSettings, &data): data becomes the run's file as a const char* path, or stays 0.
 inline constexpr std::int16_t kHostProcRunSettings = 0x5253;  // "RS"
+// hostProc(kHostProcChosenPreset, &data): data becomes a const char*, the preset box's text of the
+// stored preset the run starts from unchanged (the dialog shows it instead of ">Last Used"), or stays 0.
+inline constexpr std::int16_t kHostProcChosenPreset = 0x4350;  // "CP"
 
 }  // namespace ondamere::host

@@ -67,7 +67,7 @@ TEST(UserPresetRules, TheBoxKeepsAPlaceForLastUsed) {
     ASSERT_EQ(platform::setSetting(kRegistryKey, name, platform::SettingsType::Binary, record), 0);
   };
   put(std::string(kLastUsed));
-  for (int i = 0; i < kMaxUserPresets - 1; ++i) put("P" + std::to_string(i));
+  for (int i = 0; i < kMaxUserPresets - 1; ++i) put(std::string("P").append(std::to_string(i)));  // GCC 12 warns of "P" + string
   EXPECT_TRUE(userPresetFits(kRegistryKey, "One more"));
   put("One more");
   EXPECT_FALSE(userPresetFits(kRegistryKey, "Too many"));

@@ -3,6 +3,10 @@
 // setting the dialog ended on and keeps it as "Last Used"; every way of cancelling writes nothing.
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "platform/portable/bitmap_file.h"
 
 #include "tools/edit_fixture.h"
 #include "tools/process_control.h"
@@ -98,6 +102,40 @@ TEST_F(Edit, TheRealClockPlaysADragAtItsPaceAndNotesTheFinishedPreviews) {
   EXPECT_TRUE(slurp(dir.file("edit.png")) == slurp(dir.file("apply.png")));
 }
 
+// A shot is the tester's camera, not input: with the real clock it takes none of the script's
+// time, so that the steps behind it keep their pace, and a shot inside a pass shows the last
+// finished preview and lets the pass run on.
+TEST_F(Edit, WithTheRealClockAShotIsNotInput) {
+  std::string shots;
+  for (int i = 0; i < 30; ++i) shots += "shot s" + std::to_string(i) + "\n";
+  ASSERT_EQ(edit("wait 300\n" + shots + "wait 20\nkey escape\n", sample(), {"--preset", "Pond", "--clock", "real"}), 10);
+  std::istringstream lines(transcript());
+  std::map<int, int> stepTime;
+  for (std::string word; lines >> word;) {
+    int line = 0, ms = 0;
+    if (word == "step" && lines >> line >> ms) stepTime[line] = ms;
+  }
+  ASSERT_TRUE(stepTime.count(2) && stepTime.count(33)) << transcript();
+  // The 20 ms wait, with slack for a loaded machine: the 30 pictures take longer than that to write.
+  EXPECT_LT(stepTime[33] - stepTime[2], 20 + 200) << transcript();
+
+  ASSERT_EQ(edit("wait 300\nshot before\npress left 570 132\nmove 600 132\ncheckpoint 2\nshot during\nwait 3000\n"
+                 "shot after\nkey escape\n",
+                 sample(), {"--preset", "Pond", "--clock", "real"}),
+            10);
+  const auto before = platform::readPng(dir.file("shots/before.png")), during = platform::readPng(dir.file("shots/during.png")),
+             after = platform::readPng(dir.file("shots/after.png"));
+  ASSERT_TRUE(before && during && after) << transcript();
+  auto preview = [](const platform::Image& view) {
+    std::vector<platform::Color> area;
+    for (int y = 22; y < 522; ++y)
+      for (int x = 26; x < 526; ++x) area.push_back(view.at(x, y));
+    return area;
+  };
+  EXPECT_TRUE(preview(*during) == preview(*before)) << "not the last finished preview";
+  EXPECT_FALSE(preview(*after) == preview(*before)) << "the pass did not finish";
+}
+
 TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
   ASSERT_EQ(run({"apply", "--preset", "Whirlpool", sample(), dir.file("first.png")}), 0);
   const auto before = lastUsed();
@@ -106,7 +144,7 @@ TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
     EXPECT_EQ(edit(std::string("press left 570 132\nmove 620 132\nrelease left 620 132\n") + ending, sample(),
                    {"--preset", "Pond"}),
               10);
-    EXPECT_NE(errors().find("cancelled"), std::string::npos);
+    EXPECT_EQ(errors(), "ondamere: cancelled; nothing written\n");  // the user's own Cancel, in the user's words
     EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
     EXPECT_EQ(lastUsed(), before);
   }

@@ -128,6 +128,12 @@ void HeadlessFrontEnd::atPassCompleted() {
 
 std::int32_t HeadlessFrontEnd::scriptTime() const { return std::int32_t(tickCount() - origin_); }
 
+void HeadlessFrontEnd::pauseScriptTime(std::uint32_t ms) {
+  if (options_.virtualClock) return;
+  origin_ += ms;
+  if (due_) *due_ += ms;
+}
+
 void HeadlessFrontEnd::run(const ScriptStep& step) {
   checkpointsSeen_ = 0;
   if (!options_.virtualClock) note("step " + std::to_string(step.line) + " " + std::to_string(scriptTime()));
@@ -157,6 +163,9 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       else due_ = (due_ ? *due_ : tickCount()) + std::uint32_t(step.number);
       break;
     case ScriptStep::Kind::Shot: {
+      // A shot is the tester's camera, not the user's input: with the real clock the script's time
+      // stands still while it is written, so that the steps behind it keep their pace.
+      const std::uint32_t started = tickCount();
       const Image view = composeView();
       const std::string path = options_.shotDirectory + "/" + step.text + ".png";
       if (view.width > 0 && writePng(path, view)) {
@@ -165,6 +174,7 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       } else {
         problem(step, "cannot write " + path, "shot-failed " + path);
       }
+      pauseScriptTime(tickCount() - started);
       break;
     }
     case ScriptStep::Kind::Screen:

@@ -62,6 +62,7 @@ class HeadlessFrontEnd : public FrontEnd {
   void reportMissedCheckpoints();
   bool stopped();  // no step is left to play, or the host stops the run
   std::int32_t scriptTime() const;
+  void pauseScriptTime(std::uint32_t ms);  // the real clock's script time stood still for ms
   void note(const std::string& line);
   void problem(const ScriptStep& step, const std::string& what, const std::string& transcriptLine);
 

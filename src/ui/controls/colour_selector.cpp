@@ -123,6 +123,7 @@ void ColourSelector::choose() {
 std::optional<Rgb> ColourSelector::pickColour() {
   Rgb rgb{pickedColour_.red, pickedColour_.green, pickedColour_.blue};
   if (surface->run && surface->run->hasHostColourService()) {
+    platform::showNow();  // the host's picker may hold the thread: the closed panel goes first
     if (!surface->run->pickHostColour(rgb)) return std::nullopt;
     return rgb;
   }

@@ -25,7 +25,9 @@ const char* const kFilterOptionsHelp =
     "                         default: every core (the pixels are the same for every count)\n"
     "  --max-pixels N         refuse pictures of more than N pixels before reading them (default\n"
     "                         1000000000, or $ONDAMERE_MAX_PIXELS)\n"
-    "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command)\n";
+    "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command,\n"
+    "                         else the installed one, " ONDAMERE_PLUGIN_INSTALL_DIR "/" ONDAMERE_PLUGIN_FILE "\n"
+    "                         from the command's folder)\n";
 
 int numberOption(const std::string& text, const char* name, int lo, int hi, std::string_view subcommand) {
   int value = 0;
