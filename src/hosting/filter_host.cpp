@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "host/filter_record.h"
-#include "host/own_host.h"
 #include "hosting/colour_service.h"
 #include "platform/colour_chooser.h"
 
@@ -108,7 +107,7 @@ void describeImage(host::FilterRecord& rec, const FilterJob& job, host::Platform
     rec.backColor[i] = job.background[static_cast<std::size_t>(i)];
     rec.foreColor[i] = job.foreground[static_cast<std::size_t>(i)];
   }
-  rec.hostSig = host::kOwnHostSignature;
+  rec.hostSig = job.hostSignature;
   rec.hostProc = job.hostProc;
   rec.imageMode = 3;  // RGB colour
   rec.imageHRes = rec.imageVRes = 72 << 16;
