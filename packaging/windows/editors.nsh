@@ -1,0 +1,175 @@
+; SPDX-License-Identifier: MIT
+; The plug-in folders of the image editors we know how to find, and lists of folders.
+;
+; A folder list is a string of entries "BITS>FOLDER<LABEL|": BITS is 64 or 32 (the word size of
+; the module the folder gets), FOLDER its path, LABEL what the editors page shows. '<', '>' and
+; '|' cannot appear in a Windows path.
+;
+; Found (docs/windows-installer.md says why each is claimed):
+; - Adobe Photoshop: each version's key under HKLM\SOFTWARE\Adobe\Photoshop holds its folder in
+;   the string value ApplicationPath; its plug-ins folder is "Plug-ins" inside it. The 64-bit
+;   registry view gives 64-bit editors, the 32-bit view 32-bit ones.
+; - Adobe's shared plug-ins folder, Common Files\Adobe\Plug-Ins\CC, when it exists: the 64-bit
+;   Common Files for 64-bit editors, the 32-bit one for 32-bit editors.
+
+Var EntryRest    ; the list being walked; NextEntry takes its first entry off
+Var EntryBits
+Var EntryFolder
+Var EntryLabel
+
+; Takes the first entry off EntryRest into EntryBits, EntryFolder and EntryLabel; all empty at the end.
+Function NextEntry
+  Push $0
+  Push $1
+  StrCpy $EntryBits ""
+  StrCpy $EntryFolder ""
+  StrCpy $EntryLabel ""
+  ${If} $EntryRest != ""
+    StrCpy $EntryBits $EntryRest 2
+    StrCpy $0 3
+    ${Do}  ; the folder, up to '<'
+      StrCpy $1 $EntryRest 1 $0
+      ${If} $1 == "<"
+      ${OrIf} $1 == ""
+        ${Break}
+      ${EndIf}
+      StrCpy $EntryFolder "$EntryFolder$1"
+      IntOp $0 $0 + 1
+    ${Loop}
+    IntOp $0 $0 + 1
+    ${Do}  ; the label, up to '|'
+      StrCpy $1 $EntryRest 1 $0
+      ${If} $1 == "|"
+      ${OrIf} $1 == ""
+        ${Break}
+      ${EndIf}
+      StrCpy $EntryLabel "$EntryLabel$1"
+      IntOp $0 $0 + 1
+    ${Loop}
+    IntOp $0 $0 + 1
+    StrCpy $EntryRest $EntryRest "" $0
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
+; Stack: LIST, then FOLDER on top -> 1 when LIST has an entry for FOLDER, else 0. NSIS compares
+; strings without regard to case, as Windows compares paths. Uses the Entry variables.
+Function ListHasFolder
+  Exch $0  ; folder
+  Exch
+  Exch $1  ; list
+  StrCpy $EntryRest $1
+  StrCpy $1 0
+  ${Do}
+    Call NextEntry
+    ${If} $EntryFolder == ""
+      ${Break}
+    ${EndIf}
+    ${If} $EntryFolder == $0
+      StrCpy $1 1
+      ${Break}
+    ${EndIf}
+  ${Loop}
+  Exch      ; the saved $1 below the saved $0
+  Pop $0
+  Exch $1   ; the result on the stack
+FunctionEnd
+
+; AddEntry LIST BITS FOLDER LABEL: appends an entry to the variable LIST unless it has FOLDER.
+!macro AddEntry list bits folder label
+  Push $0
+  Push ${list}
+  Push `${folder}`
+  Call ListHasFolder
+  Pop $0
+  ${If} $0 == 0
+    StrCpy ${list} `${list}${bits}>${folder}<${label}|`
+  ${EndIf}
+  Pop $0
+!macroend
+
+; A folder without its trailing backslashes.
+!macro TrimBackslash var
+  ${Do}
+    StrCpy $EntryBits ${var} 1 -1
+    ${If} $EntryBits != "\"
+      ${Break}
+    ${EndIf}
+    StrCpy ${var} ${var} -1
+  ${Loop}
+!macroend
+
+; The Photoshop versions of the current registry view, into LIST with word size BITS.
+!macro FindPhotoshops list bits
+  Push $0
+  Push $1
+  Push $2
+  StrCpy $0 0
+  ${Do}
+    EnumRegKey $1 HKLM "SOFTWARE\Adobe\Photoshop" $0
+    ${If} $1 == ""
+      ${Break}
+    ${EndIf}
+    ReadRegStr $2 HKLM "SOFTWARE\Adobe\Photoshop\$1" "ApplicationPath"
+    ${If} $2 != ""
+      !insertmacro TrimBackslash $2
+      ${If} ${FileExists} "$2\Plug-ins\*.*"
+        !insertmacro AddEntry ${list} ${bits} "$2\Plug-ins" "Adobe Photoshop $1 (${bits}-bit)"
+      ${EndIf}
+    ${EndIf}
+    IntOp $0 $0 + 1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Pop $0
+!macroend
+
+; Every editor's folder found on this computer, into the variable LIST.
+!macro FindEditors list
+  ${If} ${RunningX64}
+    SetRegView 64
+    !insertmacro FindPhotoshops ${list} 64
+    SetRegView 32
+    !insertmacro FindPhotoshops ${list} 32
+    SetRegView lastused
+    ${If} ${FileExists} "$COMMONFILES64\Adobe\Plug-Ins\CC\*.*"
+      !insertmacro AddEntry ${list} 64 "$COMMONFILES64\Adobe\Plug-Ins\CC" "Adobe's shared plug-ins (64-bit)"
+    ${EndIf}
+  ${Else}
+    !insertmacro FindPhotoshops ${list} 32
+  ${EndIf}
+  ${If} ${FileExists} "$COMMONFILES32\Adobe\Plug-Ins\CC\*.*"
+    !insertmacro AddEntry ${list} 32 "$COMMONFILES32\Adobe\Plug-Ins\CC" "Adobe's shared plug-ins (32-bit)"
+  ${EndIf}
+!macroend
+
+; AddFolders LIST FOLDERS BITS: appends each folder of "A;B;..." to the variable LIST.
+!macro AddFolders list folders bits
+  Push $0
+  Push $1
+  Push $2
+  StrCpy $0 `${folders}`
+  ${Do}
+    ${If} $0 == ""
+      ${Break}
+    ${EndIf}
+    StrCpy $1 ""
+    ${Do}  ; the folder up to ';'
+      StrCpy $2 $0 1
+      StrCpy $0 $0 "" 1
+      ${If} $2 == ";"
+      ${OrIf} $2 == ""
+        ${Break}
+      ${EndIf}
+      StrCpy $1 "$1$2"
+    ${Loop}
+    ${If} $1 != ""
+      !insertmacro TrimBackslash $1
+      !insertmacro AddEntry ${list} ${bits} $1 "$1 (${bits}-bit)"
+    ${EndIf}
+  ${Loop}
+  Pop $2
+  Pop $1
+  Pop $0
+!macroend
