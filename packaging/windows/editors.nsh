@@ -5,12 +5,10 @@
 ; the module the folder gets), FOLDER its path, LABEL what the editors page shows. '<', '>' and
 ; '|' cannot appear in a Windows path.
 ;
-; Found (docs/windows-installer.md says why each is claimed):
-; - Adobe Photoshop: each version's key under HKLM\SOFTWARE\Adobe\Photoshop holds its folder in
-;   the string value ApplicationPath; its plug-ins folder is "Plug-ins" inside it. The 64-bit
-;   registry view gives 64-bit editors, the 32-bit view 32-bit ones.
-; - Adobe's shared plug-ins folder, Common Files\Adobe\Plug-Ins\CC, when it exists: the 64-bit
-;   Common Files for 64-bit editors, the 32-bit one for 32-bit editors.
+; Found (docs/windows-installer.md says why): Adobe Photoshop, whose every version's key under
+; HKLM\SOFTWARE\Adobe\Photoshop holds its folder in the string value ApplicationPath; its
+; plug-ins folder is "Plug-ins" inside it. The 64-bit registry view gives 64-bit editors, the
+; 32-bit view 32-bit ones.
 
 Var EntryRest    ; the list being walked; NextEntry takes its first entry off
 Var EntryBits
@@ -133,14 +131,8 @@ FunctionEnd
     SetRegView 32
     !insertmacro FindPhotoshops ${list} 32
     SetRegView lastused
-    ${If} ${FileExists} "$COMMONFILES64\Adobe\Plug-Ins\CC\*.*"
-      !insertmacro AddEntry ${list} 64 "$COMMONFILES64\Adobe\Plug-Ins\CC" "Adobe's shared plug-ins (64-bit)"
-    ${EndIf}
   ${Else}
     !insertmacro FindPhotoshops ${list} 32
-  ${EndIf}
-  ${If} ${FileExists} "$COMMONFILES32\Adobe\Plug-Ins\CC\*.*"
-    !insertmacro AddEntry ${list} 32 "$COMMONFILES32\Adobe\Plug-Ins\CC" "Adobe's shared plug-ins (32-bit)"
   ${EndIf}
 !macroend
 
