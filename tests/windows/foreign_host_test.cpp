@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The module in a host that is not ours and has no display, called directly and through plug-ins
-// that host it as plug-in managers do (wrapper/forwarding_plugin.cpp): every run returns, a run
-// from the menu is cancelled where the module is asked for its dialog, and every rendered
-// picture is the one that a direct repeat renders.
+// that host it as plug-in managers do (wrapper/forwarding_plugin.cpp, loaded on the first call,
+// at load, or called on a thread of their own): every run returns, a run from the menu is
+// cancelled where the module is asked for its dialog, and every rendered picture is the one that
+// a direct repeat renders.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "hosting/filter_host.h"
 #include "hosting/plugin_module.h"
@@ -17,16 +19,18 @@ namespace {
 constexpr host::OSType kTestHost = 0x54455354;  // "TEST"
 
 struct Route {
-  const char* name;
-  const char* path;
+  std::string path;
   bool moduleAskedForParameters;  // else the route answers the parameters selector itself
 };
 
-constexpr Route kRoutes[] = {
-    {"direct", ONDAMERE_MODULE_PATH, true},
-    {"wrapper forwarding parameters", ONDAMERE_FORWARDING_WRAPPER, true},
-    {"wrapper answering parameters", ONDAMERE_ANSWERING_WRAPPER, false},
-};
+std::vector<Route> routes() {
+  std::vector<Route> all{{ONDAMERE_MODULE_PATH, true}};
+  for (const char* style : {"first-call", "at-load", "on-thread"})
+    for (bool forwarded : {true, false})
+      all.push_back({std::string(ONDAMERE_WRAPPER_DIR) + "/" + style + (forwarded ? "-forwarded" : "-answered") + ".8bf",
+                     forwarded});
+  return all;
+}
 
 hosting::Image picture() {
   hosting::Image image;
@@ -55,8 +59,8 @@ TEST(ForeignHost, EveryRouteReturnsFromTheMenuAndFromARepeat) {
     ASSERT_EQ(repeat.result, host::kResultOk);
     expected = repeat.image;
   }
-  for (const Route& route : kRoutes) {
-    SCOPED_TRACE(route.name);
+  for (const Route& route : routes()) {
+    SCOPED_TRACE(route.path);
     const hosting::PluginModule module(route.path);
     // Twice each: a second run finds the module loaded and "Last Used" stored by the first.
     for (int pass = 0; pass < 2; ++pass) {
