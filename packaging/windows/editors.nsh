@@ -17,38 +17,16 @@ Var EntryLabel
 
 ; Takes the first entry off EntryRest into EntryBits, EntryFolder and EntryLabel; all empty at the end.
 Function NextEntry
-  Push $0
-  Push $1
-  StrCpy $EntryBits ""
-  StrCpy $EntryFolder ""
-  StrCpy $EntryLabel ""
-  ${If} $EntryRest != ""
-    StrCpy $EntryBits $EntryRest 2
-    StrCpy $0 3
-    ${Do}  ; the folder, up to '<'
-      StrCpy $1 $EntryRest 1 $0
-      ${If} $1 == "<"
-      ${OrIf} $1 == ""
-        ${Break}
-      ${EndIf}
-      StrCpy $EntryFolder "$EntryFolder$1"
-      IntOp $0 $0 + 1
-    ${Loop}
-    IntOp $0 $0 + 1
-    ${Do}  ; the label, up to '|'
-      StrCpy $1 $EntryRest 1 $0
-      ${If} $1 == "|"
-      ${OrIf} $1 == ""
-        ${Break}
-      ${EndIf}
-      StrCpy $EntryLabel "$EntryLabel$1"
-      IntOp $0 $0 + 1
-    ${Loop}
-    IntOp $0 $0 + 1
-    StrCpy $EntryRest $EntryRest "" $0
-  ${EndIf}
-  Pop $1
-  Pop $0
+  StrCpy $Rest $EntryRest
+  Push "|"
+  Call TakeUpTo
+  StrCpy $EntryRest $Rest
+  StrCpy $EntryBits $Head 2
+  StrCpy $Rest $Head "" 3
+  Push "<"
+  Call TakeUpTo
+  StrCpy $EntryFolder $Head
+  StrCpy $EntryLabel $Rest
 FunctionEnd
 
 ; Stack: LIST, then FOLDER on top -> 1 when LIST has an entry for FOLDER, else 0. NSIS compares
@@ -75,6 +53,7 @@ Function ListHasFolder
 FunctionEnd
 
 ; AddEntry LIST BITS FOLDER LABEL: appends an entry to the variable LIST unless it has FOLDER.
+; FOLDER and LABEL must not name $0.
 !macro AddEntry list bits folder label
   Push $0
   Push ${list}
@@ -138,30 +117,21 @@ FunctionEnd
 
 ; AddFolders LIST FOLDERS BITS: appends each folder of "A;B;..." to the variable LIST.
 !macro AddFolders list folders bits
-  Push $0
   Push $1
-  Push $2
-  StrCpy $0 `${folders}`
+  StrCpy $Rest `${folders}`
   ${Do}
-    ${If} $0 == ""
+    ${If} $Rest == ""
       ${Break}
     ${EndIf}
-    StrCpy $1 ""
-    ${Do}  ; the folder up to ';'
-      StrCpy $2 $0 1
-      StrCpy $0 $0 "" 1
-      ${If} $2 == ";"
-      ${OrIf} $2 == ""
-        ${Break}
-      ${EndIf}
-      StrCpy $1 "$1$2"
-    ${Loop}
+    Push ";"
+    Call TakeUpTo
+    StrCpy $1 $Head
     ${If} $1 != ""
+      Push $Rest  ; AddEntry walks a list of its own
       !insertmacro TrimBackslash $1
       !insertmacro AddEntry ${list} ${bits} $1 "$1 (${bits}-bit)"
+      Pop $Rest
     ${EndIf}
   ${Loop}
-  Pop $2
   Pop $1
-  Pop $0
 !macroend

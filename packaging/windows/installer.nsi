@@ -21,6 +21,7 @@ RequestExecutionLevel user  ; per machine asks for elevation when chosen (Elevat
 !include x64.nsh
 !include MUI2.nsh
 !include nsDialogs.nsh
+!include text.nsh
 !include editors.nsh
 !include record.nsh
 
@@ -275,18 +276,11 @@ Function EditorsPageLeave
     ${If} $EntryFolder == ""
       ${Break}
     ${EndIf}
-    ; the next box's handle, up to '|'
-    StrCpy $R3 ""
-    ${Do}
-      StrCpy $R4 $R2 1
-      StrCpy $R2 $R2 "" 1
-      ${If} $R4 == "|"
-      ${OrIf} $R4 == ""
-        ${Break}
-      ${EndIf}
-      StrCpy $R3 "$R3$R4"
-    ${Loop}
-    ${NSD_GetState} $R3 $R4
+    StrCpy $Rest $R2  ; the next box's handle
+    Push "|"
+    Call TakeUpTo
+    StrCpy $R2 $Rest
+    ${NSD_GetState} $Head $R4
     ${If} $R4 == ${BST_CHECKED}
       StrCpy $Chosen "$Chosen$EntryBits>$EntryFolder<$EntryLabel|"
     ${EndIf}

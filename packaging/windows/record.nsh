@@ -159,22 +159,13 @@ Function un.RemoveRecorded
   ${EndIf}
   Delete "$INSTDIR\${RECORD_FILE}"
   ; Folders only when empty: a file the user put there keeps its folder.
+  StrCpy $Rest $3
   ${Do}
-    ${If} $3 == ""
+    ${If} $Rest == ""
       ${Break}
     ${EndIf}
-    StrCpy $4 0
-    ${Do}
-      StrCpy $5 $3 1 $4
-      ${If} $5 == "|"
-      ${OrIf} $5 == ""
-        ${Break}
-      ${EndIf}
-      IntOp $4 $4 + 1
-    ${Loop}
-    StrCpy $5 $3 $4
-    IntOp $4 $4 + 1
-    StrCpy $3 $3 "" $4
-    RMDir $5
+    Push "|"
+    Call un.TakeUpTo
+    RMDir $Head
   ${Loop}
 FunctionEnd
