@@ -10,8 +10,14 @@ if [ ! -f "$page/ondamere-core.js" ] || [ ! -f "$page/ondamere-core-threads.js" 
   echo "the page is not built in $page: run make playground" >&2
   exit 77
 fi
-if [ ! -f "$here/node_modules/.package-lock.json" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
-  (cd "$here" && flock "$here/.npm.lock" npm ci --no-audit --no-fund --loglevel=error)
+# Checked again under the lock: a test started beside this one may have installed them meanwhile,
+# and a second `npm ci` would remove the packages under the running test.
+stale() { [ ! -f "$here/node_modules/.package-lock.json" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; }
+if stale; then
+  exec 9>"$here/.npm.lock"
+  flock 9
+  if stale; then (cd "$here" && npm ci --no-audit --no-fund --loglevel=error); fi
+  exec 9>&-
 fi
 rm -rf "$work"
 mkdir -p "$work"
