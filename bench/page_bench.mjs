@@ -8,7 +8,8 @@
 //   native one-thread preview pass of BM_PreviewPass in real time, measured before, between and
 //   after the page's runs (wall-clock times on both sides: a busy machine slows both);
 // - size: the .wasm and JavaScript of each build.
-// Usage: node bench/page_bench.mjs [--reps N]   (after make playground and the release build)
+// Usage: node bench/page_bench.mjs [--reps N]   (after make playground, the release build and
+// `npm ci` in tests/web, whose harness it uses)
 import {execFileSync} from 'node:child_process';
 import {statSync} from 'node:fs';
 import {dirname, join} from 'node:path';
