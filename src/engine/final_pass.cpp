@@ -2,7 +2,7 @@
 // The final pass, sequential or on several threads (band_shading.h).
 // On bands, the host's calls happen on its own thread, in sequential order, once every row up to
 // the checkpoint row is done; after an abort at (row, col) the rows below and the rest of that row
-// get back their first-sweep copy, which is what the sequential pass would have left there.
+// get back the source, which is what the sequential pass would have left there.
 #include "engine/final_pass.h"
 
 #include <cstring>
@@ -35,12 +35,29 @@ void restoreAfter(const model::PassFrame& f, std::int32_t row, std::int32_t col)
   for (std::int32_t r = row + 1; r < f.height; ++r) std::memcpy(f.dst + offset(r), f.src + offset(r), rowPixels);
 }
 
+// The source copied into rows 0 .. end - 1 of the output.
+void copyRowsAbove(model::PassFrame& f, std::int32_t end) {
+  for (f.row = 0; f.row < end; ++f.row) model::copySourceRow(f);
+}
+
+// A checkpoint row is shaded whole first where source and output are separate; after an abort at
+// a column the rest of the row gets back the source, as the pixel by pixel sweep would have left it.
 std::int16_t shadeSequentially(model::RippleModel& m, model::PassFrame& f, const HostCalls& host) {
+  const bool separate = f.src != f.dst;
   for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
     f.col = 0;
     f.u = 0.0;
     if (!isCheckpoint(f.row)) {
       model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
+      continue;
+    }
+    if (separate) {
+      model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
+      for (std::int32_t col = 0; col < f.width; ++col) {
+        if (!hostAborts(host, f.row, f.height)) continue;
+        restoreAfter(f, f.row, col);
+        return kResultCancelled;
+      }
       continue;
     }
     for (; f.col < f.width; ++f.col, f.u = f.u + f.stepU) {
@@ -72,12 +89,17 @@ std::int16_t shadeOnBands(BandShading& bands, const model::PassFrame& f, const H
 std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const HostCalls& host, int threads) {
   if (model::prepareModel(m, f) != 0) return -108;
 
+  // Without a mask every pixel is shaded: the output needs no copy of the source first, and an
+  // abort copies what the sequential pass would have left copied.
+  const bool copyRows = f.mask != nullptr;
   for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
     if (isCheckpoint(f.row) && hostAborts(host, f.row, f.height)) {
+      if (!copyRows) copyRowsAbove(f, f.row);
       model::releaseRowCaches(m);
       return kResultCancelled;
     }
-    model::beginRow(m, f);
+    if (copyRows) model::copySourceRow(f);
+    model::advanceToneTable(m.tones, f.params[brightness], f.height);
   }
 
   std::int16_t result;
