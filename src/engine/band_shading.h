@@ -43,7 +43,6 @@ class BandShading {
   // Everything a worker uses, allocated before any starts: nothing in a worker can fail.
   struct Worker {
     model::RowState rows;
-    std::vector<std::int32_t> lastRow, prevRow;  // scratch of unmaskedBefore
   };
   // Where the shaded pixels lie before each band, from one scan of the mask.
   struct MaskHistory {
@@ -54,8 +53,6 @@ class BandShading {
   template <typename Visit>
   void forEachBand(Visit visit) const;
   void scanMask();
-  model::ShadedBefore unmaskedBefore(std::int32_t r0, std::vector<std::int32_t>& last,
-                                     std::vector<std::int32_t>& prev) const;
   void work(Worker& w);
   void rowShaded(std::int32_t band, std::int32_t rowsInBand);
   void join();

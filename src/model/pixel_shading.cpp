@@ -256,4 +256,26 @@ void restoreRowState(const PassSetup& setup, const PassFrame& f, std::int32_t r0
   rs.prevColDiff = hP - preceding;
 }
 
+// Row r0 - 2 is the first seed row (v = -stepV) when r0 is 1, as in restoreRowState; the row
+// caches take the last two pixels of row r0 - 1, or its row start when the row has one pixel.
+void restoreFullRowState(const PassSetup& setup, const PassFrame& f, std::int32_t r0, const double* vRow,
+                         const double* uCol, RowState& rs) {
+  rs.prevColHeight = 0.0;
+  rs.prevColDiff = 0.0;
+  if (r0 <= 0) return;
+  PixelHeight* heights = rs.rowHeights.get();
+  rowHeights(setup.waves, r0 >= 2 ? vRow[r0 - 2] : -f.stepV, uCol, f.width, heights);
+  for (std::int32_t c = 0; c < f.width; ++c) rs.prevRowDiff[c] = heights[c].hV;
+  const double v = vRow[r0 - 1];
+  rowHeights(setup.waves, v, uCol, f.width, heights);
+  for (std::int32_t c = 0; c < f.width; ++c) {
+    rs.prevRowHeight[c] = heights[c].hV;
+    rs.prevRowDiff[c] = heights[c].hV - rs.prevRowDiff[c];
+  }
+  const double hP = heights[f.width - 1].hH;
+  const double preceding = f.width >= 2 ? heights[f.width - 2].hH : pixelHeight(setup.waves, v, -f.stepU).hH;
+  rs.prevColHeight = hP;
+  rs.prevColDiff = hP - preceding;
+}
+
 }  // namespace ondamere::model

@@ -138,6 +138,11 @@ struct ShadedBefore {
 void restoreRowState(const PassSetup& setup, const PassFrame& frame, std::int32_t r0, const double* vRow,
                      const double* uCol, const ShadedBefore& before, RowState& rows);
 
+// restoreRowState where every pixel is shaded (no mask): the same state, from two rows of
+// elevations formed with rowHeights.
+void restoreFullRowState(const PassSetup& setup, const PassFrame& frame, std::int32_t r0, const double* vRow,
+                         const double* uCol, RowState& rows);
+
 // The soft limiting functions of the shading.
 double softSign(double x);
 double softRamp(double x);
