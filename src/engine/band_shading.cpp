@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace ondamere {
 namespace {
@@ -33,9 +34,9 @@ int passThreads() {
   return cores > 0 ? static_cast<int>(std::min(cores, 1024u)) : 1;
 }
 
-BandShading::BandShading(model::RippleModel& m, const model::PassFrame& f, int threads)
+BandShading::BandShading(model::RippleModel& m, const model::PassFrame& f, WorkerPool& pool, int threads)
     // No more threads than bands of the least height: a short picture uses fewer.
-    : model_(m), frame_(f), threads_(std::max(1, std::min(threads, f.height / kMinBandRows))) {
+    : model_(m), frame_(f), threads_(std::max(1, std::min(threads, f.height / kMinBandRows))), pool_(pool) {
   forEachBand([this](std::int32_t) { ++bands_; });
 }
 
@@ -58,7 +59,6 @@ bool BandShading::prepare() {
     workers_.resize(static_cast<std::size_t>(threads_));
     for (Worker& w : workers_)
       if (!w.rows.allocate(frame_.width)) return false;
-    running_.reserve(workers_.size());
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -66,12 +66,9 @@ bool BandShading::prepare() {
 }
 
 void BandShading::start() {
-  try {
-    for (Worker& w : workers_) running_.emplace_back([this, &w] { work(w); });
-  } catch (...) {
-    // Fewer threads than asked: the ones running finish the bands.
-    if (running_.empty()) work(workers_[0]);
-  }
+  // Fewer threads than asked finish the bands all the same.
+  running_ = pool_.start(threads_, [this](int i) { work(workers_[static_cast<std::size_t>(i)]); }) > 0;
+  if (!running_) work(workers_[0]);
 }
 
 void BandShading::waitForRows(std::int32_t rows) {
@@ -90,8 +87,8 @@ void BandShading::finish() {
 }
 
 void BandShading::join() {
-  for (std::thread& t : running_) t.join();
-  running_.clear();
+  if (running_) pool_.wait();
+  running_ = false;
 }
 
 // Calls visit with the first row of each band. Bands shrink toward the end, so that the workers

@@ -5,6 +5,8 @@
 // get back the source, which is what the sequential pass would have left there.
 #include "engine/final_pass.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/band_shading.h"
@@ -84,9 +86,32 @@ std::int16_t shadeOnBands(BandShading& bands, const model::PassFrame& f, const H
   return 0;
 }
 
+// The tone table's rows of the first sweep's rows f.row .. f.row + steps - 1, in pieces taken by
+// the workers and this thread; the table is the same however the pieces fall.
+void buildToneRows(model::RippleModel& m, const model::PassFrame& f, std::int32_t steps, WorkerPool& pool,
+                   int threads) {
+  constexpr int kPiece = 2;  // table rows
+  const std::int32_t a = f.params[brightness];
+  const model::ToneRows rows = model::planToneRows(m.tones, a, f.height, steps);
+  std::atomic<int> next{rows.first};
+  auto fill = [&](int) {
+    for (int i; (i = next.fetch_add(kPiece)) < rows.end;) model::fillToneRows(m.tones, a, i, std::min(i + kPiece, rows.end));
+  };
+  const int helpers = std::min(threads - 1, (rows.end - rows.first) / kPiece - 1);
+  const bool started = helpers > 0 && pool.start(helpers, fill) > 0;
+  fill(-1);
+  if (started) pool.wait();
+}
+
 }  // namespace
 
 std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const HostCalls& host, int threads) {
+  WorkerPool pool;
+  return runFinalPass(m, f, host, pool, threads);
+}
+
+std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const HostCalls& host, WorkerPool& pool,
+                          int threads) {
   if (model::prepareModel(m, f) != 0) return -108;
 
   // Without a mask every pixel is shaded: the output needs no copy of the source first, and an
@@ -99,11 +124,15 @@ std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const Host
       return kResultCancelled;
     }
     if (copyRows) model::copySourceRow(f);
-    model::advanceToneTable(m.tones, f.params[brightness], f.height);
+    // The table rows up to the next checkpoint at once: an abort there finds what row by row leaves.
+    if (f.row == 0 || isCheckpoint(f.row)) {
+      const std::int32_t next = (f.row | kCheckpoint) + (isCheckpoint(f.row) ? kCheckpoint + 1 : 0);
+      buildToneRows(m, f, std::min(next, f.height) - f.row, pool, threads);
+    }
   }
 
   std::int16_t result;
-  BandShading bands(m, f, threads);
+  BandShading bands(m, f, pool, threads);
   if (bands.worthIt() && bands.prepare())
     result = shadeOnBands(bands, f, host);
   else

@@ -74,11 +74,11 @@ inline int sampleSource(const PassFrame& f, const ToneTable& tones, int row, int
     tap[1] = tap[0] + f.channels;
     tap[2] = tap[0] + f.rowBytes;
     tap[3] = tap[2] + f.channels;
-    const std::uint8_t* toneColumn = tones.entries.data() + tone;  // lookup(value, tone) = toneColumn[value * 256]
+    const std::uint8_t* toneRow = tones.entries.data() + tone * 256;  // lookup(value, tone) = toneRow[value]
     for (int t = 0; t < 4; ++t) {
-      sumR += toneColumn[tap[t][0] * 256] * weights[t];
-      sumG += toneColumn[tap[t][1] * 256] * weights[t];
-      sumB += toneColumn[tap[t][2] * 256] * weights[t];
+      sumR += toneRow[tap[t][0]] * weights[t];
+      sumG += toneRow[tap[t][1]] * weights[t];
+      sumB += toneRow[tap[t][2]] * weights[t];
     }
     if (four)
       for (int t = 0; t < 4; ++t) sumA += tap[t][3] * weights[t];

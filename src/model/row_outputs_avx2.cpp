@@ -107,18 +107,19 @@ bool shadeEight(const Group& g, std::int32_t col, const PixelShade* s) {
   const __m256i weights[4] = {_mm256_madd_epi16(bx, by), _mm256_madd_epi16(ax, by), _mm256_madd_epi16(bx, ay),
                               _mm256_madd_epi16(ax, ay)};
 
-  // A tone entry: entries[value * 256 + tone], with the value at bits 8-15 of the index.
+  // A tone entry: entries[tone * 256 + value].
   const int* table = reinterpret_cast<const int*>(g.tones.entries.data());
-  const __m256i byte = _mm256_set1_epi32(0xFF), high = _mm256_set1_epi32(0xFF00);
-  auto toned = [&](__m256i valueHigh) {
-    return _mm256_and_si256(_mm256_i32gather_epi32(table, _mm256_add_epi32(valueHigh, tone), 1), byte);
+  const __m256i byte = _mm256_set1_epi32(0xFF);
+  const __m256i toneRow = _mm256_slli_epi32(tone, 8);
+  auto toned = [&](__m256i value) {
+    return _mm256_and_si256(_mm256_i32gather_epi32(table, _mm256_add_epi32(toneRow, value), 1), byte);
   };
   __m256i sumR = _mm256_setzero_si256(), sumG = sumR, sumB = sumR, sumA = sumR;
   for (int t = 0; t < 4; ++t) {
     const __m256i p = taps[t];
-    sumR = _mm256_add_epi32(sumR, _mm256_madd_epi16(toned(_mm256_and_si256(_mm256_slli_epi32(p, 8), high)), weights[t]));
-    sumG = _mm256_add_epi32(sumG, _mm256_madd_epi16(toned(_mm256_and_si256(p, high)), weights[t]));
-    sumB = _mm256_add_epi32(sumB, _mm256_madd_epi16(toned(_mm256_and_si256(_mm256_srli_epi32(p, 8), high)), weights[t]));
+    sumR = _mm256_add_epi32(sumR, _mm256_madd_epi16(toned(_mm256_and_si256(p, byte)), weights[t]));
+    sumG = _mm256_add_epi32(sumG, _mm256_madd_epi16(toned(_mm256_and_si256(_mm256_srli_epi32(p, 8), byte)), weights[t]));
+    sumB = _mm256_add_epi32(sumB, _mm256_madd_epi16(toned(_mm256_and_si256(_mm256_srli_epi32(p, 16), byte)), weights[t]));
     if (g.four) sumA = _mm256_add_epi32(sumA, _mm256_madd_epi16(_mm256_srli_epi32(p, 24), weights[t]));
   }
   __m256i r = _mm256_srli_epi32(sumR, 12), gr = _mm256_srli_epi32(sumG, 12), b = _mm256_srli_epi32(sumB, 12);

@@ -15,10 +15,11 @@ std::uint8_t toByte(double x) {
   return static_cast<std::uint8_t>(x);
 }
 
-void fillRow(std::uint8_t* row, const ToneCurve& curve, int i) {
+// Table row i: the entries of value i for every tone.
+void fillRow(ToneTable& table, const ToneCurve& curve, int i) {
   for (int j = 0; j < 256; ++j) {
     const TonePower p = tonePower(curve, i, j);
-    row[j] = toByte(math::pow(p.base, p.exponent) * 255);
+    table.entries[static_cast<std::size_t>(j * 256 + i)] = toByte(math::pow(p.base, p.exponent) * 255);
   }
 }
 
@@ -40,30 +41,48 @@ TonePower tonePower(const ToneCurve& c, int i, int j) {
   return {base, p};
 }
 
-void advanceToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
-  if (a == table.builtFor) return;
+namespace {
+// The state of one step; the rows it builds are [first, end), empty when the table is complete.
+ToneRows stepToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
+  if (a == table.builtFor) return {};
   if (a != table.buildingFor) {
     table.nextRow = 0;
     table.buildingFor = a;
   }
   int rowsPerCall = imageHeight > 0 ? 512 / imageHeight : 512;
   if (rowsPerCall < 1) rowsPerCall = 1;
-
-  const ToneCurve curve = toneCurve(a);
-  const int end = table.nextRow + rowsPerCall;
-  for (int i = table.nextRow; i < end; ++i) {
-    if (i > 255) {
-      table.nextRow = 256;
-      break;
-    }
-    fillRow(table.entries.data() + i * 256, curve, i);
-  }
+  const ToneRows rows{table.nextRow, table.nextRow + rowsPerCall > 256 ? 256 : table.nextRow + rowsPerCall};
+  if (table.nextRow + rowsPerCall > 256) table.nextRow = 256;
   if (table.nextRow > 255) {
     table.nextRow = 0;
     table.builtFor = a;
   } else {
     table.nextRow += rowsPerCall;
   }
+  return rows;
+}
+}  // namespace
+
+void advanceToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
+  const ToneRows rows = stepToneTable(table, a, imageHeight);
+  fillToneRows(table, a, rows.first, rows.end);
+}
+
+ToneRows planToneRows(ToneTable& table, std::int32_t a, std::int32_t imageHeight, int steps) {
+  ToneRows all;
+  for (int i = 0; i < steps; ++i) {
+    const ToneRows rows = stepToneTable(table, a, imageHeight);
+    if (rows.first == rows.end) continue;
+    // Consecutive steps build consecutive rows: only the first may start the build afresh.
+    if (all.first == all.end) all.first = rows.first;
+    all.end = rows.end;
+  }
+  return all;
+}
+
+void fillToneRows(ToneTable& table, std::int32_t a, int first, int end) {
+  const ToneCurve curve = toneCurve(a);
+  for (int i = first; i < end; ++i) fillRow(table, curve, i);
 }
 
 bool toneTableComplete(const ToneTable& table, std::int32_t brightness) { return table.builtFor == brightness; }
