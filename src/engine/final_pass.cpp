@@ -86,13 +86,12 @@ std::int16_t shadeOnBands(BandShading& bands, const model::PassFrame& f, const H
   return 0;
 }
 
-// The tone table's rows of the first sweep's rows f.row .. f.row + steps - 1, in pieces taken by
-// the workers and this thread; the table is the same however the pieces fall.
-void buildToneRows(model::RippleModel& m, const model::PassFrame& f, std::int32_t steps, WorkerPool& pool,
-                   int threads) {
+// The tone table's rows that the first sweep builds, ahead of it in one go, in pieces taken by the
+// workers and this thread; the table is the same however the pieces fall.
+void buildToneRowsAhead(model::RippleModel& m, const model::PassFrame& f, WorkerPool& pool, int threads) {
   constexpr int kPiece = 2;  // table rows
   const std::int32_t a = f.params[brightness];
-  const model::ToneRows rows = model::planToneRows(m.tones, a, f.height, steps);
+  const model::ToneRows rows = model::toneRowsAhead(m.tones, a, f.height, f.height);
   std::atomic<int> next{rows.first};
   auto fill = [&](int) {
     for (int i; (i = next.fetch_add(kPiece)) < rows.end;) model::fillToneRows(m.tones, a, i, std::min(i + kPiece, rows.end));
@@ -117,6 +116,7 @@ std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const Host
   // Without a mask every pixel is shaded: the output needs no copy of the source first, and an
   // abort copies what the sequential pass would have left copied.
   const bool copyRows = f.mask != nullptr;
+  buildToneRowsAhead(m, f, pool, threads);
   for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
     if (isCheckpoint(f.row) && hostAborts(host, f.row, f.height)) {
       if (!copyRows) copyRowsAbove(f, f.row);
@@ -124,11 +124,8 @@ std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const Host
       return kResultCancelled;
     }
     if (copyRows) model::copySourceRow(f);
-    // The table rows up to the next checkpoint at once: an abort there finds what row by row leaves.
-    if (f.row == 0 || isCheckpoint(f.row)) {
-      const std::int32_t next = (f.row | kCheckpoint) + (isCheckpoint(f.row) ? kCheckpoint + 1 : 0);
-      buildToneRows(m, f, std::min(next, f.height) - f.row, pool, threads);
-    }
+    // The rows are there: the state alone, so that an abort leaves the build where row by row would.
+    model::advanceToneState(m.tones, f.params[brightness], f.height);
   }
 
   std::int16_t result;

@@ -42,42 +42,60 @@ TonePower tonePower(const ToneCurve& c, int i, int j) {
 }
 
 namespace {
-// The state of one step; the rows it builds are [first, end), empty when the table is complete.
-ToneRows stepToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
-  if (a == table.builtFor) return {};
-  if (a != table.buildingFor) {
-    table.nextRow = 0;
-    table.buildingFor = a;
+
+struct BuildState {
+  std::int32_t builtFor, buildingFor, nextRow;
+};
+
+// One step's change of state; the rows it builds are [first, end), empty once the table is complete.
+ToneRows step(BuildState& s, std::int32_t a, std::int32_t imageHeight) {
+  if (a == s.builtFor) return {};
+  if (a != s.buildingFor) {
+    s.nextRow = 0;
+    s.buildingFor = a;
   }
   int rowsPerCall = imageHeight > 0 ? 512 / imageHeight : 512;
   if (rowsPerCall < 1) rowsPerCall = 1;
-  const ToneRows rows{table.nextRow, table.nextRow + rowsPerCall > 256 ? 256 : table.nextRow + rowsPerCall};
-  if (table.nextRow + rowsPerCall > 256) table.nextRow = 256;
-  if (table.nextRow > 255) {
-    table.nextRow = 0;
-    table.builtFor = a;
+  const ToneRows rows{s.nextRow, s.nextRow + rowsPerCall > 256 ? 256 : s.nextRow + rowsPerCall};
+  if (s.nextRow + rowsPerCall > 256) s.nextRow = 256;
+  if (s.nextRow > 255) {
+    s.nextRow = 0;
+    s.builtFor = a;
   } else {
-    table.nextRow += rowsPerCall;
+    s.nextRow += rowsPerCall;
   }
   return rows;
 }
+
+BuildState stateOf(const ToneTable& t) { return {t.builtFor, t.buildingFor, t.nextRow}; }
+
 }  // namespace
 
 void advanceToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
-  const ToneRows rows = stepToneTable(table, a, imageHeight);
+  const ToneRows rows = toneRowsAhead(table, a, imageHeight, 1);
   fillToneRows(table, a, rows.first, rows.end);
+  advanceToneState(table, a, imageHeight);
 }
 
-ToneRows planToneRows(ToneTable& table, std::int32_t a, std::int32_t imageHeight, int steps) {
+ToneRows toneRowsAhead(const ToneTable& table, std::int32_t a, std::int32_t imageHeight, int steps) {
+  BuildState s = stateOf(table);
   ToneRows all;
-  for (int i = 0; i < steps; ++i) {
-    const ToneRows rows = stepToneTable(table, a, imageHeight);
+  for (int i = 0; i < steps && a != s.builtFor; ++i) {
+    const ToneRows rows = step(s, a, imageHeight);
     if (rows.first == rows.end) continue;
     // Consecutive steps build consecutive rows: only the first may start the build afresh.
     if (all.first == all.end) all.first = rows.first;
     all.end = rows.end;
   }
   return all;
+}
+
+void advanceToneState(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
+  BuildState s = stateOf(table);
+  step(s, a, imageHeight);
+  table.builtFor = s.builtFor;
+  table.buildingFor = s.buildingFor;
+  table.nextRow = s.nextRow;
 }
 
 void fillToneRows(ToneTable& table, std::int32_t a, int first, int end) {

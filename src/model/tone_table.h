@@ -21,14 +21,15 @@ struct ToneTable {
 // One step of the progressive build; called once per image row of a pass.
 void advanceToneTable(ToneTable& table, std::int32_t brightness, std::int32_t imageHeight);
 
-// `steps` steps at once, split so that the rows can be filled on several threads: planToneRows
-// leaves the state the steps leave and returns the table rows they build, which fillToneRows
-// then fills (disjoint pieces at once on different threads), before anything reads the table.
+// The same step split, so that its rows can be filled ahead on several threads: the table rows
+// that the next `steps` steps build, filling them (disjoint pieces at once on different threads),
+// and a step's change of state alone. Rows filled ahead hold what their step would write.
 struct ToneRows {
   int first = 0, end = 0;
 };
-ToneRows planToneRows(ToneTable& table, std::int32_t brightness, std::int32_t imageHeight, int steps);
+ToneRows toneRowsAhead(const ToneTable& table, std::int32_t brightness, std::int32_t imageHeight, int steps);
 void fillToneRows(ToneTable& table, std::int32_t brightness, int first, int end);
+void advanceToneState(ToneTable& table, std::int32_t brightness, std::int32_t imageHeight);
 
 // The curve's constants for one brightness, and the power an entry takes: base raised to exponent.
 struct ToneCurve {
