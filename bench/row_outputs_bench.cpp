@@ -52,7 +52,7 @@ void BM_RowOutputs(benchmark::State& state) {
   math::forceBatchLevel(start);
 }
 
-BENCHMARK(BM_RowOutputs)->ArgsProduct({{0, 2}, {0, 4, 40}, {3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowOutputs)->ArgsProduct({{0, 2}, {0, 4, 40, 160}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ondamere::model
