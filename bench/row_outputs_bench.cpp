@@ -30,9 +30,13 @@ void BM_RowOutputs(benchmark::State& state) {
   auto tones = std::make_unique<ToneTable>();
   for (std::uint8_t& e : tones->entries) e = static_cast<std::uint8_t>(rng());
   // One row of shades serves every row: positions relative to the row.
-  std::vector<PixelShade> offsets(static_cast<std::size_t>(w)), shades(offsets.size());
+  const std::size_t n = static_cast<std::size_t>(w);
+  std::vector<int> tone(n), fyOffset(n), fy(n), fx(n);
+  std::vector<double> vis(n, 0.5);
   std::uniform_int_distribution<int> shift(-64 * reach, 64 * reach);
-  for (int c = 0; c < w; ++c) offsets[static_cast<std::size_t>(c)] = {static_cast<int>(rng() % 256), shift(rng), 64 * c + shift(rng), 0.5};
+  for (std::size_t c = 0; c < n; ++c)
+    tone[c] = static_cast<int>(rng() % 256), fyOffset[c] = shift(rng), fx[c] = 64 * static_cast<int>(c) + shift(rng);
+  const RowShades shades{tone.data(), fy.data(), fx.data(), vis.data()};
   ShadingScalars sc;
   PassFrame f;
   f.src = src.data();
@@ -43,8 +47,8 @@ void BM_RowOutputs(benchmark::State& state) {
   f.rowBytes = w * channels;
   for (auto _ : state) {
     for (f.row = 0; f.row < h; ++f.row) {
-      for (std::size_t c = 0; c < shades.size(); ++c) shades[c] = offsets[c], shades[c].fy += 64 * f.row;
-      rowOutputs(sc, *tones, f, 0, w, shades.data());
+      for (std::size_t c = 0; c < n; ++c) fy[c] = fyOffset[c] + 64 * f.row;
+      rowOutputs(sc, *tones, f, 0, w, shades);
     }
     benchmark::DoNotOptimize(dst.data());
   }

@@ -35,14 +35,16 @@ bool RowState::allocate(std::int32_t width) {
   prevRowHeight.reset(new (std::nothrow) double[n]);
   prevRowDiff.reset(new (std::nothrow) double[n]);
   rowHeights.reset(new (std::nothrow) PixelHeight[n]);
-  rowShades.reset(new (std::nothrow) PixelShade[n]);
+  rowShadeFields.reset(new (std::nothrow) int[3 * n]);
+  rowShadeVis.reset(new (std::nothrow) double[n]);
   rowU.reset(new (std::nothrow) double[n]);
-  if (!prevRowHeight || !prevRowDiff || !rowHeights || !rowShades || !rowU) {
+  if (!prevRowHeight || !prevRowDiff || !rowHeights || !rowShadeFields || !rowShadeVis || !rowU) {
     release();
     return false;
   }
   prevColHeight = 0.0;
   prevColDiff = 0.0;
+  this->width = static_cast<std::int32_t>(n);
   return true;
 }
 
@@ -50,7 +52,8 @@ void RowState::release() {
   prevRowHeight.reset();
   prevRowDiff.reset();
   rowHeights.reset();
-  rowShades.reset();
+  rowShadeFields.reset();
+  rowShadeVis.reset();
   rowU.reset();
 }
 
@@ -175,7 +178,7 @@ void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, Pass
   if (f.row < 0 || f.col >= colEnd) return;
   const std::int32_t colBegin = f.col;
   PixelHeight* heights = rs.rowHeights.get();
-  PixelShade* shades = rs.rowShades.get();
+  const RowShades shades = rs.rowShades();
   double* us = rs.rowU.get();
   double u = f.u;
   for (std::int32_t col = colBegin; col < colEnd; ++col) {
@@ -204,7 +207,7 @@ void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, Pass
         continue;
       }
       if (col == 0) startRow(setup.waves, rs, f);
-      shades[col] = shadeSlopes(setup.scalars, rs, f, col, heights[col]);
+      shades.set(col, shadeSlopes(setup.scalars, rs, f, col, heights[col]));
       f.u = f.u + f.stepU;
     }
   }

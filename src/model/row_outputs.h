@@ -11,6 +11,6 @@ namespace ondamere::model {
 // Writes the output of every pixel begin .. end - 1 of frame.row whose mask byte is not 0, from
 // its shade in shades[col].
 void rowOutputs(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& frame, std::int32_t begin,
-                std::int32_t end, const PixelShade* shades);
+                std::int32_t end, const RowShades& shades);
 
 }  // namespace ondamere::model

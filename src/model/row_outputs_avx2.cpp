@@ -21,8 +21,6 @@ constexpr int kLanes = 8;
 // The gathers read four bytes where they need one: a tone entry at the table's last byte reads
 // into the members after it, which lie in the same object.
 static_assert(offsetof(ToneTable, builtFor) == sizeof(ToneTable::entries) && sizeof(ToneTable::builtFor) >= 3);
-static_assert(sizeof(PixelShade) == 24 && offsetof(PixelShade, tone) == 0 && offsetof(PixelShade, fy) == 4 &&
-              offsetof(PixelShade, fx) == 8);
 
 // What the vector form may assume of the whole pass: byte offsets of every tap fit 32 bits.
 bool vectorsFit(const PassFrame& f) {
@@ -54,7 +52,7 @@ struct Group {
 };
 
 // The eight outputs at columns col .. col + 7; false, writing nothing, when a pixel needs shadeOutput.
-bool shadeEight(const Group& g, std::int32_t col, const PixelShade* s) {
+bool shadeEight(const Group& g, std::int32_t col, const RowShades& s) {
   const PassFrame& f = g.f;
   const __m256i ones = _mm256_set1_epi32(-1);
   __m256i m = _mm256_set1_epi32(255);
@@ -64,11 +62,9 @@ bool shadeEight(const Group& g, std::int32_t col, const PixelShade* s) {
     if (!_mm256_testz_si256(_mm256_cmpeq_epi32(m, _mm256_setzero_si256()), ones)) return false;
   }
 
-  const __m256i fields = _mm256_setr_epi32(0, 6, 12, 18, 24, 30, 36, 42);
-  const int* base = reinterpret_cast<const int*>(s);
-  const __m256i tone = _mm256_i32gather_epi32(base, fields, 4);
-  const __m256i fy = _mm256_i32gather_epi32(base + 1, fields, 4);
-  const __m256i fx = _mm256_i32gather_epi32(base + 2, fields, 4);
+  const __m256i tone = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.tone + col));
+  const __m256i fy = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.fy + col));
+  const __m256i fx = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s.fx + col));
   __m256i ry = _mm256_srai_epi32(fy, 6);
   __m256i rx = _mm256_srai_epi32(fx, 6);
   const __m256i sixtyThree = _mm256_set1_epi32(63);
@@ -148,7 +144,7 @@ bool shadeEight(const Group& g, std::int32_t col, const PixelShade* s) {
     if (f.mask) a = blend255(a, ownAlpha, m);
     if (g.sc.alphaByWaves) {
       alignas(32) std::int32_t strength[kLanes];
-      for (int i = 0; i < kLanes; ++i) strength[i] = truncateLimitedOf(s[i].vis * 255, 0, 255);
+      for (int i = 0; i < kLanes; ++i) strength[i] = truncateLimitedOf(s.vis[col + i] * 255, 0, 255);
       const __m256i outsideAlpha = g.outsideAlphaOwn ? ownAlpha : g.outsideAlphaConst;
       a = blend255(a, outsideAlpha, _mm256_load_si256(reinterpret_cast<const __m256i*>(strength)));
     }
@@ -168,21 +164,21 @@ bool shadeEight(const Group& g, std::int32_t col, const PixelShade* s) {
 }  // namespace
 
 void rowOutputsAvx2(const ShadingScalars& sc, const ToneTable& tones, const PassFrame& f, std::int32_t begin,
-                    std::int32_t end, const PixelShade* shades) {
+                    std::int32_t end, const RowShades& shades) {
   std::int32_t col = begin;
   if (vectorsFit(f)) {
     const Group g{sc, tones, f, f.channels == 4, sc.bgAlpha == 255, _mm256_set1_epi32(sc.bgAlpha)};
     for (; col + kLanes <= end; col += kLanes) {
-      if (shadeEight(g, col, shades + col)) continue;
+      if (shadeEight(g, col, shades)) continue;
       for (std::int32_t c = col; c < col + kLanes; ++c) {
         const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + c] : 255;
-        if (m != 0) shadeOutput(sc, tones, f, c, m, shades[c]);
+        if (m != 0) shadeOutput(sc, tones, f, c, m, shades.at(c));
       }
     }
   }
   for (; col < end; ++col) {
     const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;
-    if (m != 0) shadeOutput(sc, tones, f, col, m, shades[col]);
+    if (m != 0) shadeOutput(sc, tones, f, col, m, shades.at(col));
   }
 }
 

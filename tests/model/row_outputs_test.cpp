@@ -27,6 +27,14 @@ struct LevelGuard {
   ~LevelGuard() { math::forceBatchLevel(start); }
 };
 
+// A row of shades, field by field.
+struct Shades {
+  std::vector<int> tone, fy, fx;
+  std::vector<double> vis;
+  explicit Shades(int w) : tone(static_cast<std::size_t>(w)), fy(tone.size()), fx(tone.size()), vis(tone.size()) {}
+  RowShades view() { return {tone.data(), fy.data(), fx.data(), vis.data()}; }
+};
+
 // A shade's source position: mostly near its own pixel, sometimes far outside or at the limits.
 int position(std::mt19937& rng, int own, int extent) {
   switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
@@ -64,24 +72,24 @@ TEST(RowOutputs, EveryVectorUnitWritesThePerPixelBytes) {
       if (variant % 3 == 2)
         for (std::uint8_t& m : mask) m = rng() % 4 == 0 ? 0 : static_cast<std::uint8_t>(rng());
       for (int row = 0; row < pic.h; ++row) {
-        std::vector<PixelShade> shades(static_cast<std::size_t>(pic.w));
+        Shades shades(pic.w);
         for (int col = 0; col < pic.w; ++col) {
           const double strengths[] = {0.0, 1.0, -0.25, 1.5, 0.999, std::uniform_real_distribution<double>(0, 1)(rng)};
-          shades[static_cast<std::size_t>(col)] = {static_cast<int>(rng() % 256), position(rng, row, pic.h),
-                                                   position(rng, col, pic.w), strengths[rng() % 6]};
+          shades.view().set(col, {static_cast<int>(rng() % 256), position(rng, row, pic.h), position(rng, col, pic.w),
+                                  strengths[rng() % 6]});
         }
         testing::TestImage expected = src;
         PassFrame f = testing::frameFor(ParameterSet{}, src, expected, variant % 3 == 0 ? nullptr : mask.data(), pic.w);
         f.row = row;
         math::forceBatchLevel(math::Level::scalar);
-        rowOutputs(sc, *tones, f, 0, pic.w, shades.data());
+        rowOutputs(sc, *tones, f, 0, pic.w, shades.view());
         for (math::Level level : kVectorLevels) {
           if (!math::forceBatchLevel(level)) continue;
           for (int begin : {0, std::min(3, pic.w)}) {
             testing::TestImage out = src;
             f.dst = out.pixels.data();
-            rowOutputs(sc, *tones, f, 0, begin, shades.data());
-            rowOutputs(sc, *tones, f, begin, pic.w, shades.data());
+            rowOutputs(sc, *tones, f, 0, begin, shades.view());
+            rowOutputs(sc, *tones, f, begin, pic.w, shades.view());
             ASSERT_EQ(out.pixels, expected.pixels) << pic.w << "x" << pic.h << "x" << pic.channels << " variant "
                                                    << variant << " row " << row << " level " << static_cast<int>(level);
           }
