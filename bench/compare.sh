@@ -245,7 +245,7 @@ awk -F '\t' -v mp="$megapixels" -v all="$all_threads" '
     for (i = 1; i <= NR; i++) {
       split(n[i], f, "\t"); if (f[1] != "ppm") continue
       key = f[1] SUBSEP f[2] SUBSEP f[4]
-      if (f[2] == "ondamere") { net = f[6] / mp; ms = f[5] " (" f[6] ")" }
+      if (f[2] == "ondamere" || f[2] == "before") { net = f[6] / mp; ms = f[5] " (" f[6] ")" }
       else if (f[3] == "no-op") { row("", f[2], f[3], f[4], f[5], "", ""); continue }
       else { net = (f[5] - noop[key]) / mp; ms = f[5] }
       our = ours["ppm" SUBSEP f[4]]

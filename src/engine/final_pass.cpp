@@ -94,7 +94,8 @@ void buildToneRowsAhead(model::RippleModel& m, const model::PassFrame& f, Worker
   const model::ToneRows rows = model::toneRowsAhead(m.tones, a, f.height, f.height);
   std::atomic<int> next{rows.first};
   auto fill = [&](int) {
-    for (int i; (i = next.fetch_add(kPiece)) < rows.end;) model::fillToneRows(m.tones, a, i, std::min(i + kPiece, rows.end));
+    for (int i; (i = next.fetch_add(kPiece)) < rows.end;)
+      model::fillToneRows(m.tones, a, i, std::min(i + kPiece, rows.end));
   };
   const int helpers = std::min(threads - 1, (rows.end - rows.first) / kPiece - 1);
   const bool started = helpers > 0 && pool.start(helpers, fill) > 0;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The final pass over the host's buffers: a first sweep that builds the tone table (and copies
-// every row when a mask leaves pixels unshaded), then the shading sweep, with the host's abort test and progress report on every 32nd row
-// (before the row in the first sweep, before every pixel of it in the shading sweep).
+// every row when a mask leaves pixels unshaded), then the shading sweep, with the host's abort
+// test and progress report on every 32nd row (before the row in the first sweep, before every
+// pixel of it in the shading sweep).
 //
 // With more than one thread the shading sweep runs on workers, band by band, while the host's
 // thread makes exactly the calls of the sequential pass, in the same order and with the same

@@ -18,7 +18,8 @@ int WorkerPool::start(int count, std::function<void(int)> task) {
   const std::size_t n = static_cast<std::size_t>(std::max(0, count));
   try {
     // A new thread has seen every job so far: it waits for the next one.
-    while (threads_.size() < n) threads_.emplace_back(&WorkerPool::serve, this, static_cast<int>(threads_.size()), job_);
+    while (threads_.size() < n)
+      threads_.emplace_back(&WorkerPool::serve, this, static_cast<int>(threads_.size()), job_);
   } catch (...) {
     // No more threads now: the job runs on those there are.
   }

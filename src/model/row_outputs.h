@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The outputs of a run of shaded pixels of one row at once, behind the math functions' dispatch:
-// the per-pixel form (pixel_output.h) is the reference, and each vector form gives its bytes.
+// the per-pixel form (pixel_output.h) is the reference, and each vector form (row_outputs_LANES.cpp,
+// chosen in row_outputs.cpp) gives its bytes.
 #include <cstdint>
 
 #include "model/pixel_shading.h"

@@ -25,7 +25,7 @@ static_assert(offsetof(ToneTable, builtFor) == sizeof(ToneTable::entries) && siz
 // What the vector form may assume of the whole pass: byte offsets of every tap fit 32 bits.
 bool vectorsFit(const PassFrame& f) {
   if (f.channels != 3 && f.channels != 4) return false;
-  if (f.width < 2 || f.height < 2 || f.rowBytes < f.width * f.channels) return false;
+  if (f.width < 2 || f.height < 2 || f.rowBytes < static_cast<std::int64_t>(f.width) * f.channels) return false;
   return static_cast<std::int64_t>(f.height) * f.rowBytes <= std::numeric_limits<std::int32_t>::max();
 }
 
@@ -112,11 +112,12 @@ bool shadeEight(const Group& g, std::int32_t col, const RowShades& s) {
   };
   __m256i sumR = _mm256_setzero_si256(), sumG = sumR, sumB = sumR, sumA = sumR;
   for (int t = 0; t < 4; ++t) {
-    const __m256i p = taps[t];
-    sumR = _mm256_add_epi32(sumR, _mm256_madd_epi16(toned(_mm256_and_si256(p, byte)), weights[t]));
-    sumG = _mm256_add_epi32(sumG, _mm256_madd_epi16(toned(_mm256_and_si256(_mm256_srli_epi32(p, 8), byte)), weights[t]));
-    sumB = _mm256_add_epi32(sumB, _mm256_madd_epi16(toned(_mm256_and_si256(_mm256_srli_epi32(p, 16), byte)), weights[t]));
-    if (g.four) sumA = _mm256_add_epi32(sumA, _mm256_madd_epi16(_mm256_srli_epi32(p, 24), weights[t]));
+    const __m256i p = taps[t], wt = weights[t];
+    auto channel = [&](int shift) { return _mm256_and_si256(_mm256_srli_epi32(p, shift), byte); };
+    sumR = _mm256_add_epi32(sumR, _mm256_madd_epi16(toned(channel(0)), wt));
+    sumG = _mm256_add_epi32(sumG, _mm256_madd_epi16(toned(channel(8)), wt));
+    sumB = _mm256_add_epi32(sumB, _mm256_madd_epi16(toned(channel(16)), wt));
+    if (g.four) sumA = _mm256_add_epi32(sumA, _mm256_madd_epi16(_mm256_srli_epi32(p, 24), wt));
   }
   __m256i r = _mm256_srli_epi32(sumR, 12), gr = _mm256_srli_epi32(sumG, 12), b = _mm256_srli_epi32(sumB, 12);
 
