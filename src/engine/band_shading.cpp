@@ -21,7 +21,7 @@
 
 namespace ondamere {
 namespace {
-constexpr std::int32_t kMinBandRows = 24;
+constexpr std::int32_t kMinBandRows = 8;  // restoring a start state costs about a row or two
 }  // namespace
 
 int passThreads() {
@@ -93,7 +93,7 @@ void BandShading::join() {
 
 // Calls visit with the first row of each band. Bands shrink toward the end, so that the workers
 // finish together: each takes a share of the rows left, but at least kMinBandRows, so that
-// restoring its start state (two rows of evaluations without a mask) stays a small part of it. A
+// restoring its start state (two rows of evaluations) stays a small part of it. A
 // picture too short for shares of that height (a preview) gets one band per thread instead.
 template <typename Visit>
 void BandShading::forEachBand(Visit visit) const {
