@@ -26,12 +26,13 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Standard input, read into memory as far as its header allows, as a stream the readers can
-// rewind: in memory on Linux, a temporary file on Windows.
-std::FILE* openStandardInput(ExitCode failure, std::vector<std::uint8_t>& bytes) {
+// A stream that cannot seek (standard input, a pipe, a FIFO), read into memory as far as its
+// header allows, as a stream the readers can rewind: in memory on Linux, a temporary file on
+// Windows.
+std::FILE* openStream(std::FILE* in, const std::string& name, ExitCode failure, std::vector<std::uint8_t>& bytes) {
 #ifdef _WIN32
-  _setmode(_fileno(stdin), _O_BINARY);  // a picture, not text
-  bytes = readStandardInput(stdin, failure);
+  if (in == stdin) _setmode(_fileno(stdin), _O_BINARY);  // a picture, not text
+  bytes = readStream(in, name, failure);
   std::FILE* copy = std::tmpfile();
   if (!copy) return nullptr;
   if (std::fwrite(bytes.data(), 1, bytes.size(), copy) != bytes.size()) {
@@ -42,9 +43,16 @@ std::FILE* openStandardInput(ExitCode failure, std::vector<std::uint8_t>& bytes)
   std::vector<std::uint8_t>().swap(bytes);
   return copy;
 #else
-  bytes = readStandardInput(stdin, failure);
+  bytes = readStream(in, name, failure);
   return fmemopen(bytes.empty() ? nullptr : bytes.data(), bytes.size(), "rb");
 #endif
+}
+
+// A named file that is a pipe or a FIFO (`<(command)`), read as standard input is.
+bool isStreamed(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::file_type type = std::filesystem::status(path, error).type();
+  return type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character;
 }
 
 Image readAny(const std::string& path, Want want, ExitCode failure) {
@@ -56,7 +64,15 @@ Image readAny(const std::string& path, Want want, ExitCode failure) {
     if (std::filesystem::is_directory(path, error))
       throw CommandError(failure, "cannot read " + path + ": not a regular file (a folder)");
   }
-  FilePtr file(standard ? openStandardInput(failure, held) : std::fopen(path.c_str(), "rb"));
+  FilePtr file;
+  if (standard) {
+    file.reset(openStream(stdin, name, failure, held));
+  } else if (isStreamed(path)) {
+    const FilePtr stream(std::fopen(path.c_str(), "rb"));
+    if (stream) file.reset(openStream(stream.get(), name, failure, held));
+  } else {
+    file.reset(std::fopen(path.c_str(), "rb"));
+  }
   if (!file) throw CommandError(failure, "cannot read " + name + ": " + std::strerror(errno));
   std::uint8_t head[33] = {};
   const std::size_t got = std::fread(head, 1, sizeof head, file.get());

@@ -36,8 +36,9 @@ void checkPngPixelLimit(const std::uint8_t* head, std::size_t size, const std::s
 // the declared size (deflate expands at most about 1032 to 1). Throws CommandError(failure).
 void checkPngBounds(const std::vector<std::uint8_t>& file, const std::string& path, ExitCode failure);
 
-// The whole of standard input, checked by its first bytes and read no further than the picture
-// its header declares can take. Throws CommandError(failure).
-std::vector<std::uint8_t> readStandardInput(std::FILE* in, ExitCode failure);
+// The whole of a stream that cannot seek (standard input, a pipe, a FIFO), checked by its first
+// bytes and read no further than the picture its header declares can take. Throws
+// CommandError(failure).
+std::vector<std::uint8_t> readStream(std::FILE* in, const std::string& name, ExitCode failure);
 
 }  // namespace ondamere::cli

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -34,7 +35,7 @@ void onError(j_common_ptr info) {
 // Warnings about truncated or damaged data are errors here: the picture would be incomplete.
 void onMessage(j_common_ptr info, int level) {
   int code = info->err->msg_code;
-  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HUFF_BAD_CODE)) onError(info);
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE)) onError(info);
 }
 
 struct JpegReadState {
@@ -42,9 +43,34 @@ struct JpegReadState {
   JpegErrors errors;
   const char* refusal = nullptr;
   std::uint64_t limit = 0;  // pixels; a larger picture is refused after its header
+  std::uint64_t fileBytes = 0;
   Image image;
   std::vector<JSAMPROW> rows;
 };
+
+// Huffman coding spends at least one bit on every 8 x 8 block of every component, in the first
+// scan that codes its DC value; so a file smaller than that cannot hold the picture it declares.
+std::uint64_t leastHuffmanBytes(const jpeg_decompress_struct& info) {
+  std::uint64_t blocks = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    const std::uint64_t across = (std::uint64_t{info.image_width} * component.h_samp_factor + 8 * info.max_h_samp_factor - 1) /
+                                 (8 * std::uint64_t(info.max_h_samp_factor));
+    const std::uint64_t down = (std::uint64_t{info.image_height} * component.v_samp_factor + 8 * info.max_v_samp_factor - 1) /
+                               (8 * std::uint64_t(info.max_v_samp_factor));
+    blocks += across * down;
+  }
+  return blocks / 8;
+}
+
+// The bytes from the stream's position to its end (a file, or standard input held in memory).
+std::uint64_t bytesLeft(std::FILE* file) {
+  const long start = std::ftell(file);
+  if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) return UINT64_MAX;
+  const long end = std::ftell(file);
+  std::fseek(file, start, SEEK_SET);
+  return end >= start ? static_cast<std::uint64_t>(end - start) : UINT64_MAX;
+}
 
 bool decode(JpegReadState& s, std::FILE* file, Want want) {
   if (setjmp(s.errors.jump)) return false;
@@ -56,6 +82,10 @@ bool decode(JpegReadState& s, std::FILE* file, Want want) {
     return false;
   }
   if (std::uint64_t{s.info.image_width} * s.info.image_height > s.limit) return false;
+  if (!s.info.arith_code && s.fileBytes < leastHuffmanBytes(s.info)) {
+    s.refusal = "damaged JPEG file (too little data for its declared size)";
+    return false;
+  }
   if (want == Want::Grey) {
     if (s.info.jpeg_color_space != JCS_GRAYSCALE) {
       s.refusal = "not a greyscale image";
@@ -113,6 +143,7 @@ Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode fai
   s.errors.manager.error_exit = onError;
   s.errors.manager.emit_message = onMessage;
   s.limit = maxPixels();
+  s.fileBytes = bytesLeft(file);
   bool ok = decode(s, file, want);
   const std::uint64_t width = s.info.image_width, height = s.info.image_height;
   jpeg_destroy_decompress(&s.info);
