@@ -134,7 +134,7 @@ ExitCode animate(const AnimateOptions& o) {
   const Endpoints ends = endpoints(o);
   hosting::RunSettings run(ends.first);  // never committed: each frame's setting passes through it
   PluginModule plugin = loadPlugin(f);
-  const Image source = readPicture(o.input);
+  const Image source = readPicture(o.input, f.read);
   std::optional<Image> mask = readMask(f);
   if (mask) checkMask(*f.mask, *mask, source);
   ends.chosen.announce();

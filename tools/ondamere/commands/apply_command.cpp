@@ -116,7 +116,8 @@ ExitCode applyOne(const ApplyOptions& o) {
   hosting::RunSettings run(chosen.record);
   PluginModule plugin = loadPlugin(f);
   Stopwatch clock;
-  Image source = readPicture(input);
+  Metadata kept;
+  Image source = readPicture(input, f.read, &kept);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
   if (format == FileFormat::Jpeg && hasTransparency(source))
     throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + input +
@@ -131,7 +132,7 @@ ExitCode applyOne(const ApplyOptions& o) {
   Image result = filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar, &filterSeconds);
   bar.clear();
   clock.lap();
-  writePicture(o.output, result, f.write);
+  writePicture(o.output, result, f.write, &kept);
   const long long writeMs = clock.lap();
   run.commit();
   if (o.timing)

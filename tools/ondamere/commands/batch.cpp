@@ -20,6 +20,7 @@ namespace {
 
 struct Picture {
   Image image;
+  Metadata kept;
   std::optional<CommandError> error;
 };
 
@@ -100,7 +101,7 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
     Picture picture;
     if (!failures[i])
       picture.error = attempt([&] {
-        picture.image = readPicture(inputs[i]);
+        picture.image = readPicture(inputs[i], options.read, &picture.kept);
         if (mask) checkMask(*options.mask, *mask, picture.image);
         const FileFormat format = options.write.format ? *options.write.format : *formatForName(outputs[i]);
         if (format == FileFormat::Jpeg && hasTransparency(picture.image))
@@ -128,8 +129,8 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
       continue;
     }
     if (writing.valid()) writing.get();
-    writing = std::async(std::launch::async, [&, i, result = std::move(result)] {
-      failures[i] = attempt([&] { writePicture(outputs[i], result, options.write); });
+    writing = std::async(std::launch::async, [&, i, result = std::move(result), kept = std::move(picture.kept)] {
+      failures[i] = attempt([&] { writePicture(outputs[i], result, options.write, &kept); });
       if (failures[i]) reporter.failed(inputs[i], *failures[i]);
     });
   }

@@ -149,7 +149,8 @@ ExitCode editCommand(std::vector<std::string> words) {
   // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
   hosting::RunSettings run(f.setting.any() ? std::optional(chosenSetting(f).record) : std::nullopt);
   PluginModule plugin = loadPlugin(f);
-  Image source = readPicture(o.input);
+  Metadata kept;
+  Image source = readPicture(o.input, f.read, &kept);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
   if (format == FileFormat::Jpeg && hasTransparency(source))
     throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + o.input +
@@ -159,7 +160,7 @@ ExitCode editCommand(std::vector<std::string> words) {
 
   ProgressBar bar(nullptr);  // the dialog shows its own
   Image result = filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar);
-  writePicture(o.output, result, f.write);
+  writePicture(o.output, result, f.write, &kept);
   run.commit();
   return ExitCode::Ok;
 }

@@ -23,6 +23,7 @@ struct FilterOptions {
   std::optional<std::string> plugin;
   Rgb foreground{0, 0, 0};
   Rgb background{255, 255, 255};
+  ReadOptions read;
   WriteOptions write;
   std::optional<int> threads;
   bool dialog = false;  // ask for parameters first, as a host's filter menu does: the plug-in's dialog

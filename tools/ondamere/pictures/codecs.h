@@ -7,6 +7,7 @@
 
 #include "commands/exit_status.h"
 #include "pictures/image.h"
+#include "pictures/metadata.h"
 
 namespace ondamere::cli {
 
@@ -15,7 +16,9 @@ enum class Want { Colour, Grey };
 Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode failure);
 Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure);
 // `threads` may compress a large picture on several threads (0: every core).
-void writePng(std::FILE* file, const std::string& path, const Image& image, int level, int threads);
-void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality);
+// The writers embed `metadata` as their format can.
+void writePng(std::FILE* file, const std::string& path, const Image& image, int level, int threads,
+              const Metadata& metadata);
+void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& metadata);
 
 }  // namespace ondamere::cli

@@ -15,6 +15,7 @@
 
 #include "system/atomic_file.h"
 #include "pictures/codecs.h"
+#include "pictures/orientation.h"
 #include "pictures/picture_limits.h"
 #include "commands/exit_status.h"
 
@@ -55,7 +56,21 @@ bool isStreamed(const std::string& path) {
   return type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character;
 }
 
-Image readAny(const std::string& path, Want want, ExitCode failure) {
+Image decodeAny(std::FILE* file, const std::string& name, Want want, ExitCode failure) {
+  std::uint8_t head[33] = {};
+  const std::size_t got = std::fread(head, 1, sizeof head, file);
+  std::rewind(file);
+  switch (pictureKind(head, got)) {
+    case PictureKind::Png:
+      checkPngPixelLimit(head, got, name, failure);
+      return readPng(file, name, want, failure);
+    case PictureKind::Jpeg: return readJpeg(file, name, want, failure);
+    case PictureKind::Other: break;
+  }
+  throw CommandError(failure, name + ": not a PNG or JPEG file");
+}
+
+Image readAny(const std::string& path, Want want, ExitCode failure, const ReadOptions& options, Metadata* kept) {
   const bool standard = isStandardStream(path);
   const std::string name = standard ? "standard input" : path;
   std::vector<std::uint8_t> held;  // standard input's bytes, behind the stream
@@ -74,17 +89,16 @@ Image readAny(const std::string& path, Want want, ExitCode failure) {
     file.reset(std::fopen(path.c_str(), "rb"));
   }
   if (!file) throw CommandError(failure, "cannot read " + name + ": " + std::strerror(errno));
-  std::uint8_t head[33] = {};
-  const std::size_t got = std::fread(head, 1, sizeof head, file.get());
-  std::rewind(file.get());
-  switch (pictureKind(head, got)) {
-    case PictureKind::Png:
-      checkPngPixelLimit(head, got, name, failure);
-      return readPng(file.get(), name, want, failure);
-    case PictureKind::Jpeg: return readJpeg(file.get(), name, want, failure);
-    case PictureKind::Other: break;
-  }
-  throw CommandError(failure, name + ": not a PNG or JPEG file");
+  Image image = decodeAny(file.get(), name, want, failure);
+  file.reset();
+  if (!kept && !options.autoOrient) return image;
+  // The metadata, from the bytes in memory or the file again (Exiv2 reads only the blocks it
+  // needs, not the image data).
+  Metadata metadata = held.empty() && !standard ? readMetadata(path, options.autoOrient)
+                                                : readMetadata(held.data(), held.size(), options.autoOrient);
+  if (options.autoOrient) image = upright(std::move(image), metadata.orientation);
+  if (kept) *kept = std::move(metadata);
+  return image;
 }
 
 }  // namespace
@@ -106,9 +120,13 @@ std::optional<FileFormat> formatForName(std::string_view path) {
   return std::nullopt;
 }
 
-Image readPicture(const std::string& path) { return readAny(path, Want::Colour, ExitCode::InputImage); }
+Image readPicture(const std::string& path, const ReadOptions& options, Metadata* kept) {
+  return readAny(path, Want::Colour, ExitCode::InputImage, options, kept);
+}
 
-Image readGreyscale(const std::string& path) { return readAny(path, Want::Grey, ExitCode::Mask); }
+Image readGreyscale(const std::string& path, const ReadOptions& options) {
+  return readAny(path, Want::Grey, ExitCode::Mask, options, nullptr);
+}
 
 bool hasTransparency(const Image& image) {
   if (image.channels != 4) return false;
@@ -130,7 +148,8 @@ Image withoutAlpha(const Image& image) {
 
 }  // namespace
 
-void writePicture(const std::string& path, const Image& image, const WriteOptions& options) {
+void writePicture(const std::string& path, const Image& image, const WriteOptions& options, const Metadata* kept) {
+  const Metadata metadata = kept ? keptBy(*kept, options.keep) : Metadata{};
   std::optional<FileFormat> format = options.format ? options.format : formatForName(path);
   if (!format) throw CommandError(ExitCode::Usage, path + ": the output name must end in .png, .jpg or .jpeg");
   if (*format == FileFormat::Jpeg && (image.channels != 3 && image.channels != 4))
@@ -140,11 +159,11 @@ void writePicture(const std::string& path, const Image& image, const WriteOption
   AtomicFile out(path, options.replaceExisting ? Existing::Replace : Existing::Keep);
   const std::string name = isStandardStream(path) ? "standard output" : path;
   if (*format == FileFormat::Png)
-    writePng(out.stream(), name, image, options.pngLevel, options.threads);
+    writePng(out.stream(), name, image, options.pngLevel, options.threads, metadata);
   else if (image.channels == 4)
-    writeJpeg(out.stream(), name, withoutAlpha(image), options.jpegQuality);
+    writeJpeg(out.stream(), name, withoutAlpha(image), options.jpegQuality, metadata);
   else
-    writeJpeg(out.stream(), name, image, options.jpegQuality);
+    writeJpeg(out.stream(), name, image, options.jpegQuality, metadata);
   out.commit();
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "pictures/image.h"
+#include "pictures/metadata.h"
 
 namespace ondamere::cli {
 
@@ -22,14 +23,19 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix);
 // The output format named by the extension (.png, .jpg, .jpeg, any case), or none.
 std::optional<FileFormat> formatForName(std::string_view path);
 
-// A PNG (8 or 16 bits; grey, grey with alpha, RGB, RGBA, palette) or JPEG as 8-bit RGB, or RGBA
-// when it has transparency (an alpha channel or a transparent colour). "-" is standard input.
-// Throws CommandError (ExitCode::InputImage).
-Image readPicture(const std::string& path);
+struct ReadOptions {
+  bool autoOrient = true;  // turn the pixels upright by their EXIF orientation
+};
 
-// A greyscale PNG (any depth; alpha ignored) or JPEG as one 8-bit channel. Throws CommandError
-// (ExitCode::Mask).
-Image readGreyscale(const std::string& path);
+// A PNG (8 or 16 bits; grey, grey with alpha, RGB, RGBA, palette) or JPEG as 8-bit RGB, or RGBA
+// when it has transparency (an alpha channel or a transparent colour), upright unless told not;
+// with `kept`, its metadata (the orientation marked 1 when turned). "-" is standard input; a
+// pipe or FIFO is read as it is. Throws CommandError (ExitCode::InputImage).
+Image readPicture(const std::string& path, const ReadOptions& options = {}, Metadata* kept = nullptr);
+
+// A greyscale PNG (any depth; alpha ignored) or JPEG as one 8-bit channel, upright unless told
+// not. Throws CommandError (ExitCode::Mask).
+Image readGreyscale(const std::string& path, const ReadOptions& options = {});
 
 struct WriteOptions {
   int pngLevel = 6;      // zlib level 0 to 9
@@ -37,6 +43,7 @@ struct WriteOptions {
   int threads = 0;       // for compressing a large PNG; 0: every core
   std::optional<FileFormat> format;  // instead of the name's extension
   bool replaceExisting = true;       // false: an existing file is an error and stays
+  Keep keep = Keep::All;             // of the metadata handed to writePicture
 };
 
 // Whether some pixel of an RGBA picture is not fully opaque (RGB and grey: never).
@@ -44,7 +51,9 @@ bool hasTransparency(const Image& image);
 
 // Writes RGB or RGBA in the format of the name's extension (or options.format); JPEG takes RGB,
 // or RGBA without transparency (its alpha, all 255, left out). "-" is standard output. Throws
-// CommandError (ExitCode::OutputImage); the destination is then untouched.
-void writePicture(const std::string& path, const Image& image, const WriteOptions& options);
+// CommandError (ExitCode::OutputImage); the destination is then untouched. `kept` (IN's
+// metadata) is embedded as options.keep says and the format can hold.
+void writePicture(const std::string& path, const Image& image, const WriteOptions& options,
+                  const Metadata* kept = nullptr);
 
 }  // namespace ondamere::cli

@@ -59,7 +59,7 @@ std::vector<std::uint8_t> compressFrame(const Image& frame, int level, int threa
       std::free(buffer);
     }
   } release{memory, buffer};
-  writePng(memory, "a frame", frame, level, threads);
+  writePng(memory, "a frame", frame, level, threads, {});
   std::fclose(memory);
   memory = nullptr;
   return imageData(std::vector<std::uint8_t>(buffer, buffer + size));

@@ -116,7 +116,28 @@ struct JpegWriteState {
   jpeg_compress_struct info{};
   JpegErrors errors;
   std::vector<JSAMPROW> rows;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> markers;  // APPn segments after JFIF
+  const std::vector<std::uint8_t>* icc = nullptr;
 };
+
+constexpr std::size_t kLargestMarker = 65533;  // a segment's data
+
+// The segments that carry `m`, each with the signature its readers look for; a block too large
+// for one segment is left out.
+std::vector<std::pair<int, std::vector<std::uint8_t>>> metadataMarkers(const Metadata& m) {
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> markers;
+  auto add = [&](int marker, const char* signature, std::size_t signatureSize, const std::uint8_t* data, std::size_t size) {
+    if (size == 0 || signatureSize + size > kLargestMarker) return;
+    std::vector<std::uint8_t> segment(signature, signature + signatureSize);
+    segment.insert(segment.end(), data, data + size);
+    markers.emplace_back(marker, std::move(segment));
+  };
+  add(JPEG_APP0 + 1, "Exif\0", 6, m.exif.data(), m.exif.size());
+  add(JPEG_APP0 + 1, "http://ns.adobe.com/xap/1.0/", 29, reinterpret_cast<const std::uint8_t*>(m.xmp.data()), m.xmp.size());
+  const std::vector<std::uint8_t> resources = photoshopResources(m.iptc);
+  add(JPEG_APP0 + 13, "Photoshop 3.0", 14, resources.data(), resources.size());
+  return markers;
+}
 
 bool encode(JpegWriteState& s, std::FILE* file, const Image& image, int quality) {
   if (setjmp(s.errors.jump)) return false;
@@ -129,6 +150,9 @@ bool encode(JpegWriteState& s, std::FILE* file, const Image& image, int quality)
   jpeg_set_defaults(&s.info);
   jpeg_set_quality(&s.info, quality, TRUE);
   jpeg_start_compress(&s.info, TRUE);
+  for (const auto& [marker, data] : s.markers)
+    jpeg_write_marker(&s.info, marker, data.data(), static_cast<unsigned>(data.size()));
+  if (s.icc && !s.icc->empty()) jpeg_write_icc_profile(&s.info, s.icc->data(), static_cast<unsigned>(s.icc->size()));
   while (s.info.next_scanline < s.info.image_height)
     jpeg_write_scanlines(&s.info, s.rows.data() + s.info.next_scanline, s.info.image_height - s.info.next_scanline);
   jpeg_finish_compress(&s.info);
@@ -153,8 +177,10 @@ Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode fai
   return std::move(s.image);
 }
 
-void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality) {
+void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& metadata) {
   JpegWriteState s;
+  s.markers = metadataMarkers(metadata);
+  s.icc = &metadata.icc;
   s.info.err = jpeg_std_error(&s.errors.manager);
   s.errors.manager.error_exit = onError;
   s.rows.resize(static_cast<std::size_t>(image.height));

@@ -282,11 +282,12 @@ Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode fai
 }
 
 // The system's PNG encoder chooses its own compression.
-void writePng(std::FILE* file, const std::string& path, const Image& image, int /*level*/, int /*threads*/) {
+void writePng(std::FILE* file, const std::string& path, const Image& image, int /*level*/, int /*threads*/,
+              const Metadata& /*metadata*/) {
   write(file, path, image, Container::Png, 0);
 }
 
-void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality) {
+void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& /*metadata*/) {
   write(file, path, image, Container::Jpeg, quality);
 }
 

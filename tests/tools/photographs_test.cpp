@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: MIT
+// Photographs keep what a photographer keeps: the upright picture by its EXIF orientation, the
+// colour profile byte for byte, EXIF, XMP and IPTC, unless told to strip them. The files are made
+// and checked by tools of their own (jpegtran, exiftool), not by the command's libraries.
+#include <gtest/gtest.h>
+#include <lcms2.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/engine_reference.h"
+#include "pictures/orientation.h"
+#include "tools/command_runner.h"
+
+namespace ondamere::cli {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Photographs : public Command {
+ protected:
+  // A tool's standard output; the test fails when the tool does.
+  std::string tool(const std::string& line) {
+    const std::string captured = dir.file(".tool");
+    const int status = std::system((line + " >" + cli::quoted(captured) + " 2>/dev/null").c_str());
+    EXPECT_EQ(status, 0) << line;
+    std::string out = slurp(captured);
+    fs::remove(captured);
+    return out;
+  }
+  std::string tag(const std::string& name, const std::string& path) {
+    std::string value = tool("exiftool -s3 -" + name + " " + cli::quoted(path));
+    while (!value.empty() && value.back() == '\n') value.pop_back();
+    return value;
+  }
+  // A photograph as a camera writes one: 4:2:0 JPEG with EXIF (Artist, date taken, GPS, a
+  // thumbnail), XMP, IPTC and an ICC profile, the orientation given.
+  std::string photograph(const std::string& name, int orientation) {
+    const std::string path = picture(test::testPicture(64, 48, 3), name);
+    tool("exiftool -q -overwrite_original -Artist='Ann Example' -DateTimeOriginal='2026:05:01 10:11:12' "
+         "-GPSLatitude=51.5 -GPSLatitudeRef=N -GPSLongitude=0.12 -GPSLongitudeRef=W -XMP-dc:Creator='Ann Example' "
+         "-IPTC:Keywords=pond '-ICC_Profile<=" + profile() + "' '-ThumbnailImage<=" + path + "' -Orientation#=" +
+         std::to_string(orientation) + " " + cli::quoted(path));
+    return path;
+  }
+  // A wide-gamut profile of its own (Adobe RGB's primaries), made by LittleCMS.
+  std::string profile() {
+    const std::string path = dir.file("wide.icc");
+    if (!fs::exists(path)) {
+      const cmsCIExyY white{0.3127, 0.3290, 1.0};
+      const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+      cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+      cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+      cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
+      EXPECT_TRUE(cmsSaveProfileToFile(wide, path.c_str()));
+      cmsCloseProfile(wide);
+      cmsFreeToneCurve(gamma);
+    }
+    return path;
+  }
+};
+
+// Each EXIF orientation, on a 3 x 2 picture of pixels a..f (stored rows "abc" and "def"): the
+// picture as it is meant to be seen.
+TEST(Orientation, EachOfTheEightGivesTheUprightPicture) {
+  const Image stored{3, 2, 1, {'a', 'b', 'c', 'd', 'e', 'f'}};
+  struct Case {
+    int orientation, width;
+    std::string shown;  // rows top to bottom
+  };
+  const Case cases[] = {
+      {1, 3, "abcdef"}, {2, 3, "cbafed"}, {3, 3, "fedcba"}, {4, 3, "defabc"},
+      {5, 2, "adbecf"}, {6, 2, "daebfc"}, {7, 2, "fcebda"}, {8, 2, "cfbead"},
+      {0, 3, "abcdef"}, {9, 3, "abcdef"},  // not an orientation: as stored
+  };
+  for (const Case& c : cases) {
+    const Image shown = upright(stored, c.orientation);
+    EXPECT_EQ(shown.width, c.width) << c.orientation;
+    EXPECT_EQ(std::string(shown.pixels.begin(), shown.pixels.end()), c.shown) << c.orientation;
+  }
+}
+
+// jpegtran turns the upright photograph losslessly into the stored pixels of each orientation;
+// the command reads each back upright (within the rounding of the decoder's inverse DCT and
+// upsampling, whose passes run the other way on a turned picture).
+TEST_F(Photographs, EachOrientationReadsAsTheUprightPictureAndOutIsMarkedUpright) {
+  const std::string uprightJpeg = picture(test::testPicture(64, 48, 3), "upright.jpg");
+  const Image expected = readPicture(uprightJpeg);
+  const char* inverse[] = {"", "-flip horizontal", "-rotate 180", "-flip vertical", "-transpose",
+                           "-rotate 270", "-transverse", "-rotate 90"};
+  for (int n = 1; n <= 8; ++n) {
+    SCOPED_TRACE(n);
+    const std::string stored = dir.file("stored" + std::to_string(n) + ".jpg");
+    tool(std::string("jpegtran -perfect -copy none ") + inverse[n - 1] + " -outfile " + cli::quoted(stored) + " " + cli::quoted(uprightJpeg));
+    tool("exiftool -q -overwrite_original -Artist=A -Orientation#=" + std::to_string(n) + " " + cli::quoted(stored));
+    const Image read = readPicture(stored);
+    ASSERT_EQ(read.width, expected.width);
+    ASSERT_EQ(read.height, expected.height);
+    int worst = 0;
+    for (std::size_t i = 0; i < read.pixels.size(); ++i) worst = std::max(worst, std::abs(read.pixels[i] - expected.pixels[i]));
+    EXPECT_LE(worst, 3);
+
+    const Image asStored = readPicture(stored, ReadOptions{false});
+    EXPECT_EQ(asStored.width, n >= 5 ? 48 : 64);
+
+    for (const char* out : {"out.png", "out.jpg"}) {
+      ASSERT_EQ(run({"apply", "--preset", "Pond", stored, dir.file(out)}).code, 0);
+      EXPECT_EQ(tag("Orientation#", dir.file(out)), "1") << out;
+      EXPECT_EQ(tag("ImageSize", dir.file(out)), "64x48") << out;
+      EXPECT_EQ(tag("Artist", dir.file(out)), "A") << out;
+      ASSERT_EQ(run({"apply", "--preset", "Pond", "--no-auto-orient", stored, dir.file(out)}).code, 0);
+      EXPECT_EQ(tag("Orientation#", dir.file(out)), std::to_string(n)) << out;
+    }
+  }
+}
+
+TEST_F(Photographs, MetadataAndProfileSurviveApplyABatchAndAPipeUnlessStripped) {
+  const std::string in = photograph("in.jpg", 6);
+  const std::string icc = slurp(profile());
+  fs::create_directory(dir.file("batch"));
+  struct Way {
+    std::string name;
+    std::vector<std::string> words;  // before the strip option
+    std::string input, out;
+  };
+  const Way ways[] = {
+      {"file to JPEG", {"apply", "--preset", "Pond", in, dir.file("out.jpg")}, "/dev/null", dir.file("out.jpg")},
+      {"file to PNG", {"apply", "--preset", "Pond", in, dir.file("out.png")}, "/dev/null", dir.file("out.png")},
+      {"batch", {"apply", "--preset", "Pond", "--out-dir", dir.file("batch"), in}, "/dev/null", dir.file("batch/in.jpg")},
+      {"pipe", {"apply", "--preset", "Pond", "--format", "jpg", "-", "-"}, in, ""},
+  };
+  struct Strip {
+    const char* option;
+    bool metadata, profile;
+  };
+  const Strip strips[] = {{nullptr, true, true}, {"--strip", false, true}, {"--strip-all", false, false}};
+  for (const Way& w : ways) {
+    for (const Strip& s : strips) {
+      SCOPED_TRACE(w.name + " " + (s.option ? s.option : ""));
+      std::vector<std::string> words = w.words;
+      if (s.option) words.insert(words.begin() + 1, s.option);
+      const Outcome r = run(words, "", "", w.input);
+      ASSERT_EQ(r.code, 0) << r.err;
+      std::string out = w.out;
+      if (out.empty()) {
+        out = dir.file("piped.jpg");
+        std::ofstream(out, std::ios::binary) << r.out;
+      }
+      const std::string kept = s.metadata ? "Ann Example" : "";
+      EXPECT_EQ(tag("Artist", out), kept);
+      EXPECT_EQ(tag("XMP-dc:Creator", out), kept);
+      EXPECT_EQ(tag("DateTimeOriginal", out), s.metadata ? "2026:05:01 10:11:12" : "");
+      EXPECT_EQ(tag("GPSLatitude#", out), s.metadata ? "51.5" : "");
+      if (out.ends_with(".jpg")) EXPECT_EQ(tag("IPTC:Keywords", out), s.metadata ? "pond" : "");
+      EXPECT_EQ(tag("ThumbnailLength", out), "");  // the old picture's, dropped
+      EXPECT_EQ(tag("ImageSize", out), "48x64");   // upright
+      EXPECT_TRUE(tool("exiftool -b -ICC_Profile " + cli::quoted(out)) == (s.profile ? icc : ""));
+      fs::remove(out);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ondamere::cli
