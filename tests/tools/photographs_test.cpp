@@ -151,7 +151,9 @@ TEST_F(Photographs, MetadataAndProfileSurviveApplyABatchAndAPipeUnlessStripped) 
       EXPECT_EQ(tag("XMP-dc:Creator", out), kept);
       EXPECT_EQ(tag("DateTimeOriginal", out), s.metadata ? "2026:05:01 10:11:12" : "");
       EXPECT_EQ(tag("GPSLatitude#", out), s.metadata ? "51.5" : "");
-      if (out.ends_with(".jpg")) EXPECT_EQ(tag("IPTC:Keywords", out), s.metadata ? "pond" : "");
+      if (out.ends_with(".jpg")) {
+        EXPECT_EQ(tag("IPTC:Keywords", out), s.metadata ? "pond" : "");
+      }
       EXPECT_EQ(tag("ThumbnailLength", out), "");  // the old picture's, dropped
       EXPECT_EQ(tag("ImageSize", out), "48x64");   // upright
       EXPECT_TRUE(tool("exiftool -b -ICC_Profile " + cli::quoted(out)) == (s.profile ? icc : ""));

@@ -66,7 +66,7 @@ std::string batchOutputName(const std::string& input, const std::string& outDir,
   if (format) {
     const std::string::size_type dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
-    name += *format == FileFormat::Png ? ".png" : ".jpg";
+    name += extensionOf(*format);
   }
   return outDir.empty() || outDir.back() == '/' ? outDir + name : outDir + "/" + name;
 }
@@ -92,7 +92,7 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
     if (!claimed.insert(outputs[i]).second)
       failures[i] = CommandError(ExitCode::OutputImage, outputs[i] + " is the output of an earlier input too");
     else if (!formatForName(outputs[i]) && !options.write.format)
-      failures[i] = CommandError(ExitCode::OutputImage, "the name does not end in .png, .jpg or .jpeg; use --format");
+      failures[i] = CommandError(ExitCode::OutputImage, std::string("the name does not end in ") + kPictureExtensions + "; use --format");
   }
 
   ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);

@@ -100,7 +100,7 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
   });
   if (!run) return std::nullopt;
   if (!o.filter.write.format && !formatForName(o.output))
-    usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "edit");
+    usageError(o.output + ": the output name must end in " + kPictureExtensions, "edit");
   if ((o.shots || o.transcript || o.screen || o.clockGiven) && !o.script)
     usageError("--shots, --transcript, --screen and --clock go with --script", "edit");
   o.filter.dialog = true;

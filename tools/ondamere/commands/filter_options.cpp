@@ -20,7 +20,8 @@ const char* const kFilterOptionsHelp =
     "  --background RRGGBB    the host's background colour (default FFFFFF)\n"
     "  --png-level N          PNG compression, 0 (none) to 9; default 6. Levels 1 to 6 suit\n"
     "                         photographs and are fast; 7 to 9 search longer (smaller drawings)\n"
-    "  --jpeg-quality N       JPEG quality, 1 to 100; default 92\n"
+    "  --jpeg-quality N       JPEG, WebP, HEIC and AVIF quality, 1 to 100; default 92 (WebP at 100:\n"
+    "                         lossless)\n"
     "  --threads N            threads for the filter and the PNG compression, 1 to 1024;\n"
     "                         default: every core (the pixels are the same for every count)\n"
     "  --no-auto-orient       keep the stored pixel order instead of turning the picture upright\n"
@@ -46,9 +47,8 @@ int numberOption(const std::string& text, const char* name, int lo, int hi, std:
 }
 
 FileFormat formatOption(const std::string& text, std::string_view subcommand) {
-  if (text == "png") return FileFormat::Png;
-  if (text == "jpg" || text == "jpeg") return FileFormat::Jpeg;
-  usageError("--format takes png or jpg", subcommand);
+  if (std::optional<FileFormat> format = formatForName("." + text)) return *format;
+  usageError("--format takes png, jpg, tiff, webp, heic or avif", subcommand);
 }
 
 namespace {

@@ -15,10 +15,22 @@ enum class Want { Colour, Grey };
 
 Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode failure);
 Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure);
+Image readTiff(std::FILE* file, const std::string& path, Want want, ExitCode failure);
+Image readWebp(std::FILE* file, const std::string& path, Want want, ExitCode failure);
+// HEIC/HEIF and AVIF: the primary image, turned by the file's own transformations.
+Image readHeif(std::FILE* file, const std::string& path, Want want, ExitCode failure);
+
+// Said once on standard error: a picture of more than 8 bits a sample is filtered at 8.
+void noteEightBits(const std::string& path);
 // `threads` may compress a large picture on several threads (0: every core).
 // The writers embed `metadata` as their format can.
 void writePng(std::FILE* file, const std::string& path, const Image& image, int level, int threads,
               const Metadata& metadata);
 void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& metadata);
+void writeTiff(std::FILE* file, const std::string& path, const Image& image, const Metadata& metadata);
+// `quality` 100 writes lossless WebP.
+void writeWebp(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& metadata);
+void writeHeif(std::FILE* file, const std::string& path, const Image& image, int quality, bool avif,
+               const Metadata& metadata);
 
 }  // namespace ondamere::cli

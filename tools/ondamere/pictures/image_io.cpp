@@ -7,10 +7,13 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "system/atomic_file.h"
@@ -56,18 +59,25 @@ bool isStreamed(const std::string& path) {
   return type == std::filesystem::file_type::fifo || type == std::filesystem::file_type::character;
 }
 
-Image decodeAny(std::FILE* file, const std::string& name, Want want, ExitCode failure) {
+constexpr char kNotAPicture[] = ": not a picture file (PNG, JPEG, TIFF, WebP, HEIF or AVIF)";
+
+Image decodeAny(std::FILE* file, const std::string& name, Want want, ExitCode failure, PictureKind& kind) {
   std::uint8_t head[33] = {};
   const std::size_t got = std::fread(head, 1, sizeof head, file);
   std::rewind(file);
-  switch (pictureKind(head, got)) {
+  kind = pictureKind(head, got);
+  switch (kind) {
     case PictureKind::Png:
       checkPngPixelLimit(head, got, name, failure);
+      if (got > 24 && head[24] == 16) noteEightBits(name);
       return readPng(file, name, want, failure);
     case PictureKind::Jpeg: return readJpeg(file, name, want, failure);
+    case PictureKind::Tiff: return readTiff(file, name, want, failure);
+    case PictureKind::Webp: return readWebp(file, name, want, failure);
+    case PictureKind::Heif: return readHeif(file, name, want, failure);
     case PictureKind::Other: break;
   }
-  throw CommandError(failure, name + ": not a PNG or JPEG file");
+  throw CommandError(failure, name + kNotAPicture);
 }
 
 Image readAny(const std::string& path, Want want, ExitCode failure, const ReadOptions& options, Metadata* kept) {
@@ -89,13 +99,17 @@ Image readAny(const std::string& path, Want want, ExitCode failure, const ReadOp
     file.reset(std::fopen(path.c_str(), "rb"));
   }
   if (!file) throw CommandError(failure, "cannot read " + name + ": " + std::strerror(errno));
-  Image image = decodeAny(file.get(), name, want, failure);
+  PictureKind kind = PictureKind::Other;
+  Image image = decodeAny(file.get(), name, want, failure, kind);
   file.reset();
   if (!kept && !options.autoOrient) return image;
   // The metadata, from the bytes in memory or the file again (Exiv2 reads only the blocks it
   // needs, not the image data).
   Metadata metadata = held.empty() && !standard ? readMetadata(path, options.autoOrient)
                                                 : readMetadata(held.data(), held.size(), options.autoOrient);
+  // libheif has turned HEIF pictures by their own transformations already; their EXIF
+  // orientation only describes the coded picture.
+  if (kind == PictureKind::Heif) metadata.orientation = 1;
   if (options.autoOrient) image = upright(std::move(image), metadata.orientation);
   if (kept) *kept = std::move(metadata);
   return image;
@@ -115,9 +129,46 @@ bool endsWithNoCase(std::string_view text, std::string_view suffix) {
 
 
 std::optional<FileFormat> formatForName(std::string_view path) {
-  if (endsWithNoCase(path, ".png")) return FileFormat::Png;
-  if (endsWithNoCase(path, ".jpg") || endsWithNoCase(path, ".jpeg")) return FileFormat::Jpeg;
+  static constexpr std::pair<std::string_view, FileFormat> kExtensions[] = {
+      {".png", FileFormat::Png},   {".jpg", FileFormat::Jpeg},  {".jpeg", FileFormat::Jpeg}, {".tif", FileFormat::Tiff},
+      {".tiff", FileFormat::Tiff}, {".webp", FileFormat::Webp}, {".heic", FileFormat::Heif}, {".heif", FileFormat::Heif},
+      {".avif", FileFormat::Avif}};
+  for (const auto& [extension, format] : kExtensions)
+    if (endsWithNoCase(path, extension)) return format;
   return std::nullopt;
+}
+
+const char* formatName(FileFormat format) {
+  switch (format) {
+    case FileFormat::Png: return "PNG";
+    case FileFormat::Jpeg: return "JPEG";
+    case FileFormat::Tiff: return "TIFF";
+    case FileFormat::Webp: return "WebP";
+    case FileFormat::Heif: return "HEIF";
+    case FileFormat::Avif: return "AVIF";
+  }
+  return "?";
+}
+
+const char* extensionOf(FileFormat format) {
+  switch (format) {
+    case FileFormat::Png: return ".png";
+    case FileFormat::Jpeg: return ".jpg";
+    case FileFormat::Tiff: return ".tif";
+    case FileFormat::Webp: return ".webp";
+    case FileFormat::Heif: return ".heic";
+    case FileFormat::Avif: return ".avif";
+  }
+  return "";
+}
+
+bool keepsTransparency(FileFormat format) { return format != FileFormat::Jpeg; }
+
+void noteEightBits(const std::string& path) {
+  static std::atomic<bool> said{false};
+  if (!said.exchange(true))
+    std::fprintf(stderr, "ondamere: %s: more than 8 bits a sample; filtered and written at 8, as the plug-in takes it\n",
+                 path.c_str());
 }
 
 Image readPicture(const std::string& path, const ReadOptions& options, Metadata* kept) {
@@ -151,19 +202,28 @@ Image withoutAlpha(const Image& image) {
 void writePicture(const std::string& path, const Image& image, const WriteOptions& options, const Metadata* kept) {
   const Metadata metadata = kept ? keptBy(*kept, options.keep) : Metadata{};
   std::optional<FileFormat> format = options.format ? options.format : formatForName(path);
-  if (!format) throw CommandError(ExitCode::Usage, path + ": the output name must end in .png, .jpg or .jpeg");
+  if (!format)
+    throw CommandError(ExitCode::Usage, path + ": the output name must end in " + kPictureExtensions);
   if (*format == FileFormat::Jpeg && (image.channels != 3 && image.channels != 4))
     throw CommandError(ExitCode::Internal, path + ": JPEG takes RGB pictures");
   if (*format == FileFormat::Jpeg && hasTransparency(image))
     throw CommandError(ExitCode::OutputImage, path + ": JPEG cannot keep transparency; write a PNG file");
   AtomicFile out(path, options.replaceExisting ? Existing::Replace : Existing::Keep);
   const std::string name = isStandardStream(path) ? "standard output" : path;
-  if (*format == FileFormat::Png)
-    writePng(out.stream(), name, image, options.pngLevel, options.threads, metadata);
-  else if (image.channels == 4)
-    writeJpeg(out.stream(), name, withoutAlpha(image), options.jpegQuality, metadata);
-  else
-    writeJpeg(out.stream(), name, image, options.jpegQuality, metadata);
+  const int quality = options.jpegQuality;
+  switch (*format) {
+    case FileFormat::Png: writePng(out.stream(), name, image, options.pngLevel, options.threads, metadata); break;
+    case FileFormat::Jpeg:
+      if (image.channels == 4)
+        writeJpeg(out.stream(), name, withoutAlpha(image), quality, metadata);
+      else
+        writeJpeg(out.stream(), name, image, quality, metadata);
+      break;
+    case FileFormat::Tiff: writeTiff(out.stream(), name, image, metadata); break;
+    case FileFormat::Webp: writeWebp(out.stream(), name, image, quality, metadata); break;
+    case FileFormat::Heif:
+    case FileFormat::Avif: writeHeif(out.stream(), name, image, quality, *format == FileFormat::Avif, metadata); break;
+  }
   out.commit();
 }
 

@@ -24,6 +24,9 @@ enum class Keep { All, Profile, Nothing };
 // The IPTC records as a Photoshop resource block, as JPEG's APP13 segment holds them.
 std::vector<std::uint8_t> photoshopResources(const std::vector<std::uint8_t>& iptc);
 
+// A whole TIFF file with `metadata` written into it.
+std::vector<std::uint8_t> withMetadata(std::vector<std::uint8_t> file, const Metadata& metadata);
+
 // `kept` as OUT keeps it under `rule`.
 Metadata keptBy(const Metadata& kept, Keep rule);
 

@@ -109,6 +109,23 @@ std::vector<std::uint8_t> readPngChunks(std::FILE* in, const std::string& name, 
 
 }  // namespace
 
+std::vector<std::uint8_t> readWhole(std::FILE* file) {
+  std::vector<std::uint8_t> data;
+  const long start = std::ftell(file);
+  if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file);
+    if (end > start) data.reserve(static_cast<std::size_t>(end - start) + 1);  // + 1 for the read that meets the end
+    std::fseek(file, start, SEEK_SET);
+  }
+  std::size_t got = 0;
+  do {
+    data.resize(std::max<std::size_t>(data.capacity(), got + 65536));
+    got += std::fread(data.data() + got, 1, data.size() - got, file);
+  } while (got == data.size());
+  data.resize(got);
+  return data;
+}
+
 std::uint64_t parsePixelCount(const std::string& text) {
   if (text.empty() || text.size() > 13 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
   const std::uint64_t value = std::strtoull(text.c_str(), nullptr, 10);
@@ -140,6 +157,13 @@ PictureKind pictureKind(const std::uint8_t* bytes, std::size_t size) {
   static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) return PictureKind::Png;
   if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureKind::Jpeg;
+  if (size >= 4 && (std::memcmp(bytes, "II*\0", 4) == 0 || std::memcmp(bytes, "MM\0*", 4) == 0)) return PictureKind::Tiff;
+  if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0) return PictureKind::Webp;
+  if (size >= 12 && std::memcmp(bytes + 4, "ftyp", 4) == 0) {
+    static constexpr const char* kBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1", "avif", "avis"};
+    for (const char* brand : kBrands)
+      if (std::memcmp(bytes + 8, brand, 4) == 0) return PictureKind::Heif;
+  }
   return PictureKind::Other;
 }
 
@@ -177,7 +201,7 @@ void checkPngBounds(const std::vector<std::uint8_t>& file, const std::string& pa
 
 std::vector<std::uint8_t> readStream(std::FILE* in, const std::string& name, ExitCode failure) {
   std::vector<std::uint8_t> data;
-  fill(in, name, data, 8, failure);
+  fill(in, name, data, 12, failure);
   std::uint64_t bound = 0;
   bool png = false;
   switch (pictureKind(data.data(), data.size())) {
@@ -198,8 +222,17 @@ std::vector<std::uint8_t> readStream(std::FILE* in, const std::string& name, Exi
       bound = ((size->first + 15) / 16 * 16) * ((size->second + 15) / 16 * 16) * 6 + kSlack;
       break;
     }
+    case PictureKind::Webp:
+      bound = std::uint64_t{data.size() >= 8 ? data[4] | data[5] << 8 | data[6] << 16 | std::uint32_t{data[7]} << 24 : 0u} + 8;
+      break;
+    case PictureKind::Tiff:
+    case PictureKind::Heif:
+      // Their size is not at their start: as much as the largest picture of the limit takes,
+      // 16 bits a sample with alpha, uncompressed.
+      bound = maxPixels() * 8 + kSlack;
+      break;
     case PictureKind::Other:
-      throw CommandError(failure, name + ": not a PNG or JPEG file");
+      throw CommandError(failure, name + ": not a picture file (PNG, JPEG, TIFF, WebP, HEIF or AVIF)");
   }
   if (png) return readPngChunks(in, name, data, bound, failure);
   for (std::size_t step = std::size_t{1} << 20; data.size() <= bound; step = std::min<std::size_t>(step * 2, 256 << 20)) {
@@ -207,7 +240,8 @@ std::vector<std::uint8_t> readStream(std::FILE* in, const std::string& name, Exi
     fill(in, name, data, static_cast<std::size_t>(std::min<std::uint64_t>(bound + 1, before + step)), failure);
     if (data.size() < std::min<std::uint64_t>(bound + 1, before + step)) return data;  // the end
   }
-  damaged(name, failure, "JPEG file (more data than its declared size can hold)");
+  const bool jpeg = pictureKind(data.data(), data.size()) == PictureKind::Jpeg;
+  damaged(name, failure, std::string(jpeg ? "JPEG" : "picture") + " file (more data than its declared size can hold)");
 }
 
 }  // namespace ondamere::cli

@@ -16,12 +16,28 @@ using ImagePointer = Exiv2::Image::UniquePtr;
 std::vector<std::uint8_t> bytesOf(const Exiv2::DataBuf& b) { return {b.c_data(), b.c_data() + b.size()}; }
 const Exiv2::DataBuf* profileOf(Exiv2::Image& image) { return &image.iccProfile(); }
 long long integerOf(const Exiv2::Exifdatum& d) { return d.toInt64(); }
+void setProfile(Exiv2::Image& image, const std::vector<std::uint8_t>& icc) {
+  image.setIccProfile(Exiv2::DataBuf(icc.data(), icc.size()), false);
+}
 #else
 using ImagePointer = Exiv2::Image::AutoPtr;
 std::vector<std::uint8_t> bytesOf(const Exiv2::DataBuf& b) { return {b.pData_, b.pData_ + b.size_}; }
 const Exiv2::DataBuf* profileOf(Exiv2::Image& image) { return image.iccProfile(); }
 long long integerOf(const Exiv2::Exifdatum& d) { return d.toLong(); }
+void setProfile(Exiv2::Image& image, const std::vector<std::uint8_t>& icc) {
+  Exiv2::DataBuf profile(icc.data(), static_cast<long>(icc.size()));
+  image.setIccProfile(profile, false);
+}
 #endif
+
+// Tags of a TIFF file's own layout, which describe IN's pixels and not OUT's; the profile, XMP
+// and IPTC are carried apart.
+constexpr const char* kLayoutTags[] = {
+    "NewSubfileType", "ImageWidth", "ImageLength", "BitsPerSample", "Compression", "PhotometricInterpretation",
+    "StripOffsets", "SamplesPerPixel", "RowsPerStrip", "StripByteCounts", "PlanarConfiguration", "Predictor",
+    "TileWidth", "TileLength", "TileOffsets", "TileByteCounts", "ExtraSamples", "SampleFormat", "JPEGTables",
+    "SubIFDs", "ColorMap", "YCbCrSubSampling", "YCbCrPositioning", "InterColorProfile", "XMLPacket", "IPTCNAA",
+    "ImageResources", "FillOrder", "TransferFunction"};
 
 void prepare() {
   static std::once_flag once;
@@ -49,6 +65,10 @@ Metadata metadataOf(Exiv2::Image& image, bool upright) {
     if (orientation != exif.end()) orientation->setValue("1");
     const auto xmpOrientation = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
     if (xmpOrientation != xmp.end()) xmpOrientation->setValue("1");
+  }
+  for (const char* tag : kLayoutTags) {
+    const auto found = exif.findKey(Exiv2::ExifKey(std::string("Exif.Image.") + tag));
+    if (found != exif.end()) exif.erase(found);
   }
   if (!exif.empty()) {
     Exiv2::ExifThumb(exif).erase();  // it would show the picture before the filter
@@ -81,6 +101,28 @@ std::vector<std::uint8_t> photoshopResources(const std::vector<std::uint8_t>& ip
   if (iptc.empty() || Exiv2::IptcParser::decode(records, iptc.data(), static_cast<std::uint32_t>(iptc.size())) != 0)
     return {};
   return bytesOf(Exiv2::Photoshop::setIptcIrb(nullptr, 0, records));
+}
+
+std::vector<std::uint8_t> withMetadata(std::vector<std::uint8_t> file, const Metadata& metadata) {
+  prepare();
+  ImagePointer image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));
+  Exiv2::ExifData exif;
+  if (!metadata.exif.empty())
+    Exiv2::ExifParser::decode(exif, metadata.exif.data(), static_cast<std::uint32_t>(metadata.exif.size()));
+  Exiv2::XmpData xmp;
+  if (!metadata.xmp.empty()) Exiv2::XmpParser::decode(xmp, metadata.xmp);
+  Exiv2::IptcData iptc;
+  if (!metadata.iptc.empty())
+    Exiv2::IptcParser::decode(iptc, metadata.iptc.data(), static_cast<std::uint32_t>(metadata.iptc.size()));
+  image->readMetadata();
+  image->setExifData(exif);
+  image->setXmpData(xmp);
+  image->setIptcData(iptc);
+  if (!metadata.icc.empty()) setProfile(*image, metadata.icc);
+  image->writeMetadata();
+  Exiv2::BasicIo& io = image->io();
+  io.seek(0, Exiv2::BasicIo::beg);
+  return bytesOf(io.read(io.size()));
 }
 
 Metadata readMetadata(const std::uint8_t* file, std::size_t size, bool upright) {

@@ -6,6 +6,7 @@ namespace ondamere::cli {
 
 std::vector<std::uint8_t> photoshopResources(const std::vector<std::uint8_t>&) { return {}; }
 Metadata readMetadata(const std::uint8_t*, std::size_t, bool) { return {}; }
+std::vector<std::uint8_t> withMetadata(std::vector<std::uint8_t> file, const Metadata&) { return file; }
 Metadata readMetadata(const std::string&, bool) { return {}; }
 
 }  // namespace ondamere::cli
