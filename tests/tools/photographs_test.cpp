@@ -126,6 +126,10 @@ TEST_F(Photographs, MetadataAndProfileSurviveApplyABatchAndAPipeUnlessStripped) 
   const Way ways[] = {
       {"file to JPEG", {"apply", "--preset", "Pond", in, dir.file("out.jpg")}, "/dev/null", dir.file("out.jpg")},
       {"file to PNG", {"apply", "--preset", "Pond", in, dir.file("out.png")}, "/dev/null", dir.file("out.png")},
+      {"file to TIFF", {"apply", "--preset", "Pond", in, dir.file("out.tif")}, "/dev/null", dir.file("out.tif")},
+      {"file to WebP", {"apply", "--preset", "Pond", in, dir.file("out.webp")}, "/dev/null", dir.file("out.webp")},
+      {"file to HEIC", {"apply", "--preset", "Pond", in, dir.file("out.heic")}, "/dev/null", dir.file("out.heic")},
+      {"file to AVIF", {"apply", "--preset", "Pond", in, dir.file("out.avif")}, "/dev/null", dir.file("out.avif")},
       {"batch", {"apply", "--preset", "Pond", "--out-dir", dir.file("batch"), in}, "/dev/null", dir.file("batch/in.jpg")},
       {"pipe", {"apply", "--preset", "Pond", "--format", "jpg", "-", "-"}, in, ""},
   };
@@ -151,7 +155,7 @@ TEST_F(Photographs, MetadataAndProfileSurviveApplyABatchAndAPipeUnlessStripped) 
       EXPECT_EQ(tag("XMP-dc:Creator", out), kept);
       EXPECT_EQ(tag("DateTimeOriginal", out), s.metadata ? "2026:05:01 10:11:12" : "");
       EXPECT_EQ(tag("GPSLatitude#", out), s.metadata ? "51.5" : "");
-      if (out.ends_with(".jpg")) {
+      if (out.ends_with(".jpg") || out.ends_with(".tif")) {  // the formats with a place for IPTC
         EXPECT_EQ(tag("IPTC:Keywords", out), s.metadata ? "pond" : "");
       }
       EXPECT_EQ(tag("ThumbnailLength", out), "");  // the old picture's, dropped

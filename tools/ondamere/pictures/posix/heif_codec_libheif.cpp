@@ -73,6 +73,10 @@ Image readHeif(std::FILE* file, const std::string& path, Want want, ExitCode fai
   const std::uint8_t* plane = heif_image_get_plane_readonly(picture.get(), channel, &stride);
   const int shownWidth = heif_image_get_width(picture.get(), channel), shownHeight = heif_image_get_height(picture.get(), channel);
   if (!plane || shownWidth <= 0 || shownHeight <= 0) throw CommandError(failure, damaged + " (no pixels)");
+  const bool turned = shownWidth == height && shownHeight == width;
+  if (!(shownWidth == width && shownHeight == height) && !turned)
+    throw CommandError(failure, damaged + " (it declares " + std::to_string(width) + " x " + std::to_string(height) +
+                                    " pixels and holds " + std::to_string(shownWidth) + " x " + std::to_string(shownHeight) + ")");
   const int planeBits = heif_image_get_bits_per_pixel_range(picture.get(), channel);
   Image image;
   image.allocate(shownWidth, shownHeight, grey ? 1 : alpha ? 4 : 3);

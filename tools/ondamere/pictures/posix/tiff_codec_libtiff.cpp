@@ -127,7 +127,7 @@ Image readTiff(std::FILE* file, const std::string& path, Want want, ExitCode fai
   std::vector<std::uint8_t> bytes = readWhole(file);
   MemoryTiff memory{&bytes};
   tiffMessage[0] = '\0';
-  TiffPtr tif(openMemoryTiff(memory, "r"));
+  TiffPtr tif(openMemoryTiff(memory, "rc"));  // c: the strips as the file has them, not chopped
   if (!tif) throw CommandError(failure, path + ": damaged TIFF file (" + tiffMessage + ")");
   const Layout l = layoutOf(tif.get());
   if (l.width == 0 || l.height == 0) throw CommandError(failure, path + ": damaged TIFF file (no picture size)");
@@ -139,9 +139,10 @@ Image readTiff(std::FILE* file, const std::string& path, Want want, ExitCode fai
   // The strips must be able to hold the declared picture before its memory is taken.
   std::uint64_t stored = 0;
   const std::uint32_t parts = TIFFIsTiled(tif.get()) ? TIFFNumberOfTiles(tif.get()) : TIFFNumberOfStrips(tif.get());
-  for (std::uint32_t i = 0; i < parts; ++i) stored += std::min<std::uint64_t>(TIFFGetStrileByteCount(tif.get(), i), bytes.size());
+  for (std::uint32_t i = 0; i < parts; ++i) stored += TIFFGetStrileByteCount(tif.get(), i);
+  stored = std::min<std::uint64_t>(stored, bytes.size());
   const std::uint64_t raw = std::uint64_t{l.width} * l.height * l.samples * l.bits / 8;
-  if (raw > std::min<std::uint64_t>(stored, bytes.size()) * expansion(l.compression) + (1 << 20))
+  if (raw > stored * expansion(l.compression) + (1 << 20))
     throw CommandError(failure, path + ": damaged TIFF file (" + std::to_string(stored) + " bytes of image data cannot hold " +
                                     std::to_string(l.width) + " x " + std::to_string(l.height) + " pixels)");
   const bool grey = want == Want::Grey;
@@ -179,9 +180,12 @@ void writeTiff(std::FILE* file, const std::string& path, const Image& image, con
       const std::uint16_t unassociated = EXTRASAMPLE_UNASSALPHA;
       TIFFSetField(tif.get(), TIFFTAG_EXTRASAMPLES, 1, &unassociated);
     }
-    for (int r = 0; r < image.height; ++r)
-      if (TIFFWriteScanline(tif.get(), const_cast<std::uint8_t*>(image.row(r)), static_cast<std::uint32_t>(r), 0) < 0)
+    std::vector<std::uint8_t> row(image.rowBytes());  // the predictor works in place
+    for (int r = 0; r < image.height; ++r) {
+      std::memcpy(row.data(), image.row(r), row.size());
+      if (TIFFWriteScanline(tif.get(), row.data(), static_cast<std::uint32_t>(r), 0) < 0)
         throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + tiffMessage);
+    }
   }
   if (!metadata.empty()) bytes = withMetadata(std::move(bytes), metadata);
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
