@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <lcms2.h>
 
+#include <jpeglib.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -164,6 +166,102 @@ TEST_F(Photographs, MetadataAndProfileSurviveApplyABatchAndAPipeUnlessStripped) 
       fs::remove(out);
     }
   }
+}
+
+// A CMYK JPEG as print work stores it (Adobe's inverted samples), with `profile` or none.
+void writeCmykJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& inverted,
+                   const std::vector<std::uint8_t>& profile) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  jpeg_compress_struct info{};
+  jpeg_error_mgr errors{};
+  info.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, f);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 4;
+  info.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, 100, TRUE);
+  jpeg_start_compress(&info, TRUE);
+  if (!profile.empty()) jpeg_write_icc_profile(&info, profile.data(), static_cast<unsigned>(profile.size()));
+  for (int y = 0; y < height; ++y) {
+    JSAMPROW row = const_cast<JSAMPROW>(inverted.data() + static_cast<std::size_t>(y * width * 4));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  std::fclose(f);
+}
+
+// A CMYK output profile whose every colour is the grey of L* 50: a picture read through it is
+// plainly read through it.
+std::vector<std::uint8_t> greyCmykProfile() {
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, 2.1);
+  cmsSetDeviceClass(profile, cmsSigOutputClass);
+  cmsSetColorSpace(profile, cmsSigCmykData);
+  cmsSetPCS(profile, cmsSigLabData);
+  cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  for (const cmsTagSignature tag : {cmsSigAToB0Tag, cmsSigBToA0Tag}) {
+    const bool toLab = tag == cmsSigAToB0Tag;
+    cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, toLab ? 4 : 3, toLab ? 3 : 4);
+    cmsStage* table = cmsStageAllocCLut16bit(nullptr, 2, toLab ? 4 : 3, toLab ? 3 : 4, nullptr);
+    cmsStageSampleCLut16bit(
+        table, [](const cmsUInt16Number*, cmsUInt16Number out[], void* toLab) -> cmsInt32Number {
+          if (toLab) out[0] = 0x8000, out[1] = out[2] = 0x8080;  // L* 50, a* = b* = 0
+          else out[0] = out[1] = out[2] = out[3] = 0;
+          return TRUE;
+        }, toLab ? profile : nullptr, 0);
+    cmsPipelineInsertStage(pipeline, cmsAT_BEGIN, table);
+    cmsWriteTag(profile, tag, pipeline);
+    cmsPipelineFree(pipeline);
+  }
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::vector<std::uint8_t> bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  return bytes;
+}
+
+TEST_F(Photographs, ACmykJpegIsReadThroughItsProfileAsSrgb) {
+  // Flat 8 x 8 blocks of four inks (inverted: 255 is no ink), exact through the DCT at quality 100.
+  const int w = 16, h = 16;
+  std::vector<std::uint8_t> inverted;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int block = (y / 8) * 2 + x / 8;
+      const std::uint8_t inks[4][4] = {{255, 255, 255, 255}, {0, 255, 255, 255}, {255, 255, 255, 0}, {255, 127, 255, 255}};
+      inverted.insert(inverted.end(), inks[block], inks[block] + 4);
+    }
+  const std::string plain = dir.file("plain.jpg"), profiled = dir.file("profiled.jpg");
+  writeCmykJpeg(plain, w, h, inverted, {});
+  writeCmykJpeg(profiled, w, h, inverted, greyCmykProfile());
+
+  // Without a profile, by the complement: white, cyan, black, magenta at half; OUT gets no profile.
+  const Image read = readPicture(plain);
+  ASSERT_EQ(read.channels, 3);
+  const std::uint8_t expected[4][3] = {{255, 255, 255}, {0, 255, 255}, {0, 0, 0}, {255, 127, 255}};
+  for (int block = 0; block < 4; ++block) {
+    const std::uint8_t* p = read.row((block / 2) * 8 + 3) + ((block % 2) * 8 + 3) * 3;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], expected[block][c], 1) << block;
+  }
+  ASSERT_EQ(run({"apply", "--preset", "Pond", plain, dir.file("plain.png")}).code, 0);
+  EXPECT_EQ(tag("ProfileDescription", dir.file("plain.png")), "");
+
+  // Through the profile full cyan and full black are its grey (paper white stays white, as
+  // LittleCMS keeps it); OUT is sRGB and says so.
+  const Image grey = readPicture(profiled);
+  const int through[3] = {255, 119, 119};
+  for (int block = 0; block < 3; ++block) {
+    const std::uint8_t* p = grey.row((block / 2) * 8 + 3) + ((block % 2) * 8 + 3) * 3;
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(p[c], through[block], 2) << block;
+  }
+  ASSERT_EQ(run({"apply", "--preset", "Pond", profiled, dir.file("profiled.png")}).code, 0);
+  EXPECT_EQ(tag("ColorSpaceData", dir.file("profiled.png")), "RGB");
+  EXPECT_NE(tag("ProfileDescription", dir.file("profiled.png")).find("sRGB"), std::string::npos);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // The two codecs behind image_io.h. Each reads from or writes to an open stream; errors come back
 // as CommandError with the code the caller names.
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "commands/exit_status.h"
 #include "pictures/image.h"
@@ -14,7 +16,10 @@ namespace ondamere::cli {
 enum class Want { Colour, Grey };
 
 Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode failure);
-Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure);
+// A CMYK JPEG is made sRGB through its profile; `profileNow` then gets the profile of the new
+// values (sRGB, or none when IN had none).
+Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure,
+               std::optional<std::vector<std::uint8_t>>* profileNow = nullptr);
 Image readTiff(std::FILE* file, const std::string& path, Want want, ExitCode failure);
 Image readWebp(std::FILE* file, const std::string& path, Want want, ExitCode failure);
 // HEIC/HEIF and AVIF: the primary image, turned by the file's own transformations.

@@ -61,7 +61,8 @@ bool isStreamed(const std::string& path) {
 
 constexpr char kNotAPicture[] = ": not a picture file (PNG, JPEG, TIFF, WebP, HEIF or AVIF)";
 
-Image decodeAny(std::FILE* file, const std::string& name, Want want, ExitCode failure, PictureKind& kind) {
+Image decodeAny(std::FILE* file, const std::string& name, Want want, ExitCode failure, PictureKind& kind,
+                std::optional<std::vector<std::uint8_t>>& profileNow) {
   std::uint8_t head[33] = {};
   const std::size_t got = std::fread(head, 1, sizeof head, file);
   std::rewind(file);
@@ -71,7 +72,7 @@ Image decodeAny(std::FILE* file, const std::string& name, Want want, ExitCode fa
       checkPngPixelLimit(head, got, name, failure);
       if (got > 24 && head[24] == 16) noteEightBits(name);
       return readPng(file, name, want, failure);
-    case PictureKind::Jpeg: return readJpeg(file, name, want, failure);
+    case PictureKind::Jpeg: return readJpeg(file, name, want, failure, &profileNow);
     case PictureKind::Tiff: return readTiff(file, name, want, failure);
     case PictureKind::Webp: return readWebp(file, name, want, failure);
     case PictureKind::Heif: return readHeif(file, name, want, failure);
@@ -100,7 +101,8 @@ Image readAny(const std::string& path, Want want, ExitCode failure, const ReadOp
   }
   if (!file) throw CommandError(failure, "cannot read " + name + ": " + std::strerror(errno));
   PictureKind kind = PictureKind::Other;
-  Image image = decodeAny(file.get(), name, want, failure, kind);
+  std::optional<std::vector<std::uint8_t>> profileNow;  // when the colours were converted
+  Image image = decodeAny(file.get(), name, want, failure, kind, profileNow);
   file.reset();
   if (!kept && !options.autoOrient) return image;
   // The metadata, from the bytes in memory or the file again (Exiv2 reads only the blocks it
@@ -110,6 +112,7 @@ Image readAny(const std::string& path, Want want, ExitCode failure, const ReadOp
   // libheif has turned HEIF pictures by their own transformations already; their EXIF
   // orientation only describes the coded picture.
   if (kind == PictureKind::Heif) metadata.orientation = 1;
+  if (profileNow) metadata.icc = std::move(*profileNow);
   if (options.autoOrient) image = upright(std::move(image), metadata.orientation);
   if (kept) *kept = std::move(metadata);
   return image;

@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "pictures/cmyk.h"
 #include "pictures/codecs.h"
 #include "pictures/image_io.h"
 #include "pictures/picture_limits.h"
@@ -46,6 +48,8 @@ struct JpegReadState {
   std::uint64_t fileBytes = 0;
   Image image;
   std::vector<JSAMPROW> rows;
+  bool cmyk = false;
+  std::vector<std::uint8_t> profile;  // a CMYK picture's, to convert it
 };
 
 // Huffman coding spends at least one bit on every 8 x 8 block of every component, in the first
@@ -76,6 +80,7 @@ bool decode(JpegReadState& s, std::FILE* file, Want want) {
   if (setjmp(s.errors.jump)) return false;
   jpeg_create_decompress(&s.info);
   jpeg_stdio_src(&s.info, file);
+  jpeg_save_markers(&s.info, JPEG_APP0 + 2, 0xFFFF);  // a profile, for CMYK
   jpeg_read_header(&s.info, TRUE);
   if (s.info.image_width > kMaxImageSide || s.info.image_height > kMaxImageSide) {
     s.refusal = "larger than 32767 pixels on a side";
@@ -93,11 +98,14 @@ bool decode(JpegReadState& s, std::FILE* file, Want want) {
     }
     s.info.out_color_space = JCS_GRAYSCALE;
   } else {
-    if (s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK) {
-      s.refusal = "a CMYK JPEG, which is not supported";
-      return false;
+    s.cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+    s.info.out_color_space = s.cmyk ? JCS_CMYK : JCS_RGB;
+    JOCTET* icc = nullptr;
+    unsigned size = 0;
+    if (s.cmyk && jpeg_read_icc_profile(&s.info, &icc, &size)) {
+      s.profile.assign(icc, icc + size);
+      std::free(icc);
     }
-    s.info.out_color_space = JCS_RGB;
   }
   // libjpeg-turbo's defaults are already its fastest exact path (the accurate integer DCT, fancy
   // upsampling and the colour conversion all in SIMD); its fast DCT or plain upsampling change bytes.
@@ -161,7 +169,8 @@ bool encode(JpegWriteState& s, std::FILE* file, const Image& image, int quality)
 
 }  // namespace
 
-Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
+Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure,
+               std::optional<std::vector<std::uint8_t>>* profileNow) {
   JpegReadState s;
   s.info.err = jpeg_std_error(&s.errors.manager);
   s.errors.manager.error_exit = onError;
@@ -174,7 +183,10 @@ Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode fai
   if (width * height > s.limit) checkPixelLimit(path, width, height, failure);
   if (s.refusal) throw CommandError(failure, path + ": " + s.refusal);
   if (!ok) throw CommandError(failure, path + ": damaged JPEG file (" + s.errors.message + ")");
-  return std::move(s.image);
+  if (!s.cmyk) return std::move(s.image);
+  RgbFromCmyk rgb = rgbFromCmyk(s.image, s.profile, s.info.saw_Adobe_marker);
+  if (profileNow) *profileNow = std::move(rgb.sRgb);
+  return std::move(rgb.image);
 }
 
 void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& metadata) {
