@@ -7,7 +7,7 @@ build=$1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 status=0
-for target in record_fuzz settings_file_fuzz png_decoder_fuzz; do
+for target in record_fuzz settings_file_fuzz png_decoder_fuzz picture_readers_fuzz; do
   work="$build/fuzz/corpus-$target"
   mkdir -p "$work"
   echo "fuzzing $target for ${seconds}s" >&2

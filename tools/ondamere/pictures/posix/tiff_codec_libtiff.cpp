@@ -57,7 +57,8 @@ struct Layout {
   std::uint16_t bits = 8, samples = 1, photometric = PHOTOMETRIC_MINISBLACK, planar = PLANARCONFIG_CONTIG;
   std::uint16_t compression = COMPRESSION_NONE, orientation = ORIENTATION_TOPLEFT, extras = 0;
   bool colour() const { return photometric != PHOTOMETRIC_MINISBLACK && photometric != PHOTOMETRIC_MINISWHITE; }
-  bool alpha() const { return extras > 0; }
+  int colours() const { return colour() ? 3 : 1; }
+  bool alpha() const { return extras > 0 && samples > colours(); }
 };
 
 Layout layoutOf(TIFF* tif) {
@@ -79,7 +80,8 @@ Layout layoutOf(TIFF* tif) {
 // Rows of plain RGB(A) or grey(+alpha) samples, read as stored.
 bool readRows(TIFF* tif, const Layout& l, Image& image, bool grey) {
   std::vector<std::uint8_t> row(static_cast<std::size_t>(TIFFScanlineSize64(tif)));
-  const int colours = l.colour() ? 3 : 1;
+  if (row.size() < std::size_t{l.width} * l.samples * (l.bits / 8)) return false;  // the tags disagree
+  const int colours = l.colours();
   for (std::uint32_t y = 0; y < l.height; ++y) {
     if (TIFFReadScanline(tif, row.data(), y, 0) < 0) return false;
     std::uint8_t* to = image.row(static_cast<int>(y));
