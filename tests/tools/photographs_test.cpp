@@ -168,6 +168,28 @@ TEST_F(Photographs, MetadataAndProfileSurviveApplyABatchAndAPipeUnlessStripped) 
   }
 }
 
+TEST_F(Photographs, DensityGoesFromJfifToPhysAndBack) {
+  const std::string jpeg = picture(test::testPicture(32, 24, 3), "dpi.jpg");
+  tool("exiftool -q -overwrite_original -JFIF:XResolution=300 -JFIF:YResolution=300 -JFIF:ResolutionUnit=inches " +
+       cli::quoted(jpeg));
+  struct Case {
+    std::string in, out, option, tags, shows;
+  };
+  const Case cases[] = {
+      {jpeg, "a.png", "", "-PixelsPerUnitX -PixelUnits", "11811\nmeters\n"},
+      {jpeg, "a.jpg", "", "-JFIF:XResolution -JFIF:ResolutionUnit", "300\ninches\n"},
+      {dir.file("a.png"), "b.jpg", "", "-JFIF:XResolution -JFIF:ResolutionUnit", "300\ninches\n"},
+      {jpeg, "c.png", "--strip", "-PixelsPerUnitX", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    std::vector<std::string> words = {"apply", "--preset", "Pond", c.in, dir.file(c.out)};
+    if (!c.option.empty()) words.insert(words.begin() + 1, c.option);
+    ASSERT_EQ(run(words).code, 0);
+    EXPECT_EQ(tool("exiftool -s3 " + c.tags + " " + cli::quoted(dir.file(c.out))), c.shows);
+  }
+}
+
 // A CMYK JPEG as print work stores it (Adobe's inverted samples), with `profile` or none.
 void writeCmykJpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& inverted,
                    const std::vector<std::uint8_t>& profile) {

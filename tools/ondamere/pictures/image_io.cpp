@@ -100,6 +100,10 @@ Image readAny(const std::string& path, Want want, ExitCode failure, const ReadOp
     file.reset(std::fopen(path.c_str(), "rb"));
   }
   if (!file) throw CommandError(failure, "cannot read " + name + ": " + std::strerror(errno));
+  // The density, from the first bytes (where JPEG and PNG keep it).
+  std::vector<std::uint8_t> head(65536);
+  const Density density = densityOf(head.data(), std::fread(head.data(), 1, head.size(), file.get()));
+  std::rewind(file.get());
   PictureKind kind = PictureKind::Other;
   std::optional<std::vector<std::uint8_t>> profileNow;  // when the colours were converted
   Image image = decodeAny(file.get(), name, want, failure, kind, profileNow);
@@ -113,6 +117,7 @@ Image readAny(const std::string& path, Want want, ExitCode failure, const ReadOp
   // orientation only describes the coded picture.
   if (kind == PictureKind::Heif) metadata.orientation = 1;
   if (profileNow) metadata.icc = std::move(*profileNow);
+  metadata.density = density;
   if (options.autoOrient) image = upright(std::move(image), metadata.orientation);
   if (kept) *kept = std::move(metadata);
   return image;

@@ -8,14 +8,29 @@
 
 namespace ondamere::cli {
 
+// Pixels per unit, as JPEG's JFIF header and PNG's pHYs hold it.
+struct Density {
+  enum class Unit { None, Inch, Centimetre, Metre };  // None: only the pixels' aspect ratio
+  Unit unit = Unit::None;
+  std::uint32_t x = 0, y = 0;  // 0: not given
+  bool given() const { return x > 0 && y > 0; }
+  // In `to` (Inch, Metre or None), rounded; the aspect ratio alone stays so.
+  Density in(Unit to) const;
+};
+
+// The density in the first bytes of a JPEG (its JFIF segment) or PNG (a pHYs chunk before the
+// image data); none when they hold none.
+Density densityOf(const std::uint8_t* head, std::size_t size);
+
 struct Metadata {
   std::vector<std::uint8_t> icc;   // an ICC profile, byte for byte as IN holds it
   std::vector<std::uint8_t> exif;  // EXIF as a TIFF structure (no "Exif" header), no thumbnail
   std::string xmp;                 // an XMP packet
   std::vector<std::uint8_t> iptc;  // IPTC-IIM records
+  Density density;
   int orientation = 1;             // EXIF orientation of the stored pixels, 1 to 8
 
-  bool empty() const { return icc.empty() && exif.empty() && xmp.empty() && iptc.empty(); }
+  bool empty() const { return icc.empty() && exif.empty() && xmp.empty() && iptc.empty() && !density.given(); }
 };
 
 // Which of it OUT keeps: all of it, the profile only (--strip), or nothing (--strip-all).

@@ -14,7 +14,7 @@ struct PngChunk {
   std::vector<std::uint8_t> data;
 };
 
-// iCCP (the profile, deflated), eXIf and the XMP packet's iTXt. PNG has no registered place for
+// iCCP (the profile, deflated), pHYs, eXIf and the XMP packet's iTXt. PNG has no registered place for
 // IPTC, whose fields XMP carries too.
 std::vector<PngChunk> metadataChunks(const Metadata& metadata);
 

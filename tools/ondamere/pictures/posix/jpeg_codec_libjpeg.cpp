@@ -126,6 +126,7 @@ struct JpegWriteState {
   std::vector<JSAMPROW> rows;
   std::vector<std::pair<int, std::vector<std::uint8_t>>> markers;  // APPn segments after JFIF
   const std::vector<std::uint8_t>* icc = nullptr;
+  Density density;
 };
 
 constexpr std::size_t kLargestMarker = 65533;  // a segment's data
@@ -157,6 +158,11 @@ bool encode(JpegWriteState& s, std::FILE* file, const Image& image, int quality)
   s.info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&s.info);
   jpeg_set_quality(&s.info, quality, TRUE);
+  if (s.density.given() && s.density.x <= 65535 && s.density.y <= 65535) {
+    s.info.density_unit = s.density.unit == Density::Unit::Inch ? 1 : s.density.unit == Density::Unit::Centimetre ? 2 : 0;
+    s.info.X_density = static_cast<UINT16>(s.density.x);
+    s.info.Y_density = static_cast<UINT16>(s.density.y);
+  }
   jpeg_start_compress(&s.info, TRUE);
   for (const auto& [marker, data] : s.markers)
     jpeg_write_marker(&s.info, marker, data.data(), static_cast<unsigned>(data.size()));
@@ -193,6 +199,7 @@ void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int
   JpegWriteState s;
   s.markers = metadataMarkers(metadata);
   s.icc = &metadata.icc;
+  s.density = metadata.density.unit == Density::Unit::Metre ? metadata.density.in(Density::Unit::Inch) : metadata.density;
   s.info.err = jpeg_std_error(&s.errors.manager);
   s.errors.manager.error_exit = onError;
   s.rows.resize(static_cast<std::size_t>(image.height));

@@ -26,6 +26,14 @@ std::vector<PngChunk> metadataChunks(const Metadata& metadata) {
     iccp.data.resize(at + size);
     chunks.push_back(std::move(iccp));
   }
+  if (metadata.density.given()) {
+    const Density d = metadata.density.in(Density::Unit::Metre);
+    PngChunk phys{{'p', 'H', 'Y', 's'}, {}};
+    for (const std::uint32_t v : {d.x, d.y})
+      for (int shift = 24; shift >= 0; shift -= 8) phys.data.push_back(static_cast<std::uint8_t>(v >> shift));
+    phys.data.push_back(d.unit == Density::Unit::Metre ? 1 : 0);
+    chunks.push_back(std::move(phys));
+  }
   if (!metadata.exif.empty()) chunks.push_back({{'e', 'X', 'I', 'f'}, metadata.exif});
   if (!metadata.xmp.empty()) {
     PngChunk itxt{{'i', 'T', 'X', 't'}, {}};
