@@ -277,7 +277,9 @@ Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode fail
   return read(file, path, want, failure, Container::Png);
 }
 
-Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
+// No colours are converted through a profile here: `profileNow` is left alone.
+Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure,
+               std::optional<std::vector<std::uint8_t>>* /*profileNow*/) {
   return read(file, path, want, failure, Container::Jpeg);
 }
 
