@@ -52,7 +52,7 @@ zip_file() {
     cp "$tree/bin/Ondamere.8bf" "$tree/bin/ondamere.exe" resources/help/* "$folder/"
   done
   sed "s/@VERSION@/$version/g" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/$name/README.txt"
-  sed 's/$/\r/' packaging/debian/copyright >"$stage/$name/LICENSES.txt"
+  packaging/windows/licenses.sh | sed 's/$/\r/' >"$stage/$name/LICENSES.txt"
   sed 's/$/\r/' CHANGELOG.md >"$stage/$name/CHANGELOG.txt"
   # The same bytes for the same files: the release's date on every entry, a fixed order.
   find "$stage/$name" -exec touch -d "$date 00:00:00Z" {} +

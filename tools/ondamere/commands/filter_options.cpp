@@ -13,8 +13,8 @@ const char* const kFilterOptionsHelp =
     "  --preset NAME          start from a preset, by the name the preset box shows\n"
     "                         (`ondamere presets` lists them)\n"
     "  --record FILE          start from a 64-byte preset record\n"
-    "  --set NAME=VALUE,...   change parameters by name over the chosen setting\n"
-    "                         (`ondamere presets show NAME` prints the names)\n"
+    "  --set NAME=VALUE,...   change parameters by name over the chosen setting, in the dialog's\n"
+    "                         numbers (`ondamere presets --help` lists them with their forms)\n"
     "  --mask FILE            a greyscale picture of IN's size as the selection (255 fully selected)\n"
     "  --foreground RRGGBB    the host's foreground colour (default 000000)\n"
     "  --background RRGGBB    the host's background colour (default FFFFFF)\n"
@@ -30,7 +30,9 @@ const char* const kFilterOptionsHelp =
     "  --strip-all            write OUT without any of IN's metadata, colour profile included\n"
     "  --max-pixels N         refuse pictures of more than N pixels before reading them (default\n"
     "                         1000000000, or $ONDAMERE_MAX_PIXELS)\n"
-    "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command)\n";
+    "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command,\n"
+    "                         else the installed one, " ONDAMERE_PLUGIN_INSTALL_DIR "/" ONDAMERE_PLUGIN_FILE "\n"
+    "                         from the command's folder)\n";
 
 int numberOption(const std::string& text, const char* name, int lo, int hi, std::string_view subcommand) {
   int value = 0;
@@ -92,7 +94,7 @@ bool takeFilterOption(Arguments& args, FilterOptions& o, std::string_view subcom
 
 bool parseFilterCommand(std::vector<std::string> words, std::string_view subcommand, const char* helpStart,
                         const char* helpEnd, FilterOptions& options, std::string& input, std::string& output,
-                        const std::function<bool(Arguments&)>& own) {
+                        const std::function<bool(Arguments&)>& own, bool outputOptional) {
   Arguments args(std::move(words));
   std::vector<std::string> positional;
   while (!args.done()) {
@@ -106,6 +108,10 @@ bool parseFilterCommand(std::vector<std::string> words, std::string_view subcomm
     }
     if (!takeFilterOption(args, options, subcommand) && !own(args))
       usageError("unknown option " + args.peek(), subcommand);
+  }
+  if (positional.size() == 1 && outputOptional) {
+    input = positional[0];
+    return true;
   }
   if (positional.size() != 2) usageError(std::string(subcommand) + " takes an input file and an output", subcommand);
   input = positional[0];

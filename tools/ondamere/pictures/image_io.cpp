@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "system/atomic_file.h"
+#include "system/interrupt.h"
 #include "pictures/codecs.h"
 #include "pictures/orientation.h"
 #include "pictures/picture_limits.h"
@@ -103,6 +104,8 @@ Image readAny(const std::string& path, Want want, ExitCode failure, const ReadOp
   // The density, from the first bytes (where JPEG and PNG keep it).
   std::vector<std::uint8_t> head(65536);
   const Density density = densityOf(head.data(), std::fread(head.data(), 1, head.size(), file.get()));
+  // A signal cut the read short: a pipe cannot be read again from the start.
+  if (interrupted()) throw CommandError(ExitCode::Interrupted, "interrupted; nothing written");
   std::rewind(file.get());
   PictureKind kind = PictureKind::Other;
   std::optional<std::vector<std::uint8_t>> profileNow;  // when the colours were converted
