@@ -2,7 +2,6 @@
 // Picture files that declare more than they hold are refused at once and in little memory, as IN,
 // as --mask, through standard input and through a FIFO; a FIFO is read as standard input is.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <zlib.h>
 
@@ -50,6 +49,9 @@ std::string resized(std::string jpeg, std::uint16_t width, std::uint16_t height)
 
 class HostilePictures : public Command {
  protected:
+  // GNU time before the command, for its peak resident memory.
+  std::string measured() { return "/usr/bin/time -f %M -o " + quoted(dir.file(".peak")); }
+  long peakKilobytes() { return std::stol("0" + slurp(dir.file(".peak"))); }
   std::string file(const std::string& name, const std::string& bytes) {
     std::ofstream(dir.file(name), std::ios::binary) << bytes;
     return dir.file(name);
@@ -90,8 +92,9 @@ TEST_F(HostilePictures, DeclaringMoreThanTheFileHoldsIsRefusedQuicklyInLittleMem
       SCOPED_TRACE(h.name + " " + ::testing::PrintToString(w.words));
       ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
       const auto start = std::chrono::steady_clock::now();
-      const Outcome r = run(w.words, w.environment, "", w.input);
+      const Outcome r = run(w.words, w.environment + " " + measured(), "", w.input);
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+      EXPECT_LT(peakKilobytes(), 200 * 1024);
       EXPECT_EQ(r.code, w.code);
       if (w.shownAs != "standard input" && w.shownAs != fifo)
         EXPECT_EQ(r.err, "ondamere: " + w.shownAs + ": " + h.why + "\n");
@@ -101,9 +104,6 @@ TEST_F(HostilePictures, DeclaringMoreThanTheFileHoldsIsRefusedQuicklyInLittleMem
       fs::remove(fifo);
     }
   }
-  rusage usage{};
-  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes at the most";
 }
 
 // `ondamere apply <(cat in.png) out.png`: a pipe or FIFO named as IN, of either format.

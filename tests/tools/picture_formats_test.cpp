@@ -3,7 +3,6 @@
 // PSNR), deeper inputs are read at 8 bits, and a file of each format that declares more than it
 // holds is refused quickly in little memory.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <tiffio.h>
 
 #include <chrono>
@@ -172,17 +171,17 @@ TEST_F(PictureFormats, FilesDeclaringMoreThanTheyHoldAreRefusedQuicklyInLittleMe
     const std::string path = file(h.name, h.bytes);
     for (const std::string& input : {path, std::string("-")}) {
       const auto began = std::chrono::steady_clock::now();
-      const Outcome r = run({"apply", "--preset", "Pond", input, dir.file("out.png")}, "", "", path);
+      const std::string peak = dir.file(".peak");
+      const Outcome r = run({"apply", "--preset", "Pond", input, dir.file("out.png")}, "/usr/bin/time -f %M -o " + cli::quoted(peak),
+                            "", path);
       EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+      EXPECT_LT(std::stol("0" + slurp(peak)), 200 * 1024) << "kilobytes at the most";
       EXPECT_EQ(r.code, 3);
       const std::string shown = input == "-" ? "standard input" : path;
       EXPECT_EQ(r.err.rfind("ondamere: " + shown + ": " + h.says, 0), 0u) << r.err;
       EXPECT_FALSE(fs::exists(dir.file("out.png")));
     }
   }
-  rusage usage{};
-  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
-  EXPECT_LT(usage.ru_maxrss, 200 * 1024) << "kilobytes at the most";
 }
 
 }  // namespace
