@@ -116,6 +116,23 @@ TEST_F(Photographs, EachOrientationReadsAsTheUprightPictureAndOutIsMarkedUpright
   }
 }
 
+TEST_F(Photographs, AMaskFollowsItsOwnOrientation) {
+  const std::string in = picture(test::testPicture(64, 48, 3), "in.png"), mask = dir.file("mask.png");
+  test::writeGreyPng(mask, 48, 64, std::vector<std::uint8_t>(48 * 64, 200));  // stored turned
+  tool("exiftool -q -overwrite_original -Orientation#=6 " + cli::quoted(mask));
+  struct Case {
+    std::vector<std::string> options;
+    int code;
+  };
+  const Case cases[] = {{{}, 0}, {{"--no-auto-orient"}, 7}};
+  for (const Case& c : cases) {
+    std::vector<std::string> words = {"apply", "--preset", "Pond", "--mask", mask, in, dir.file("out.png")};
+    words.insert(words.begin() + 1, c.options.begin(), c.options.end());
+    const Outcome r = run(words);
+    EXPECT_EQ(r.code, c.code) << r.err;
+  }
+}
+
 TEST_F(Photographs, MetadataAndProfileSurviveApplyABatchAndAPipeUnlessStripped) {
   const std::string in = photograph("in.jpg", 6);
   const std::string icc = slurp(profile());
