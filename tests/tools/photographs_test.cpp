@@ -185,6 +185,27 @@ TEST_F(Photographs, MetadataAndProfileSurviveApplyABatchAndAPipeUnlessStripped) 
   }
 }
 
+TEST_F(Photographs, AnAnimationCarriesInsProfileWhereItsFormatHoldsOne) {
+  const std::string in = photograph("in.jpg", 1), icc = slurp(profile());
+  struct Case {
+    std::string out, option, checked;  // checked: the file whose profile is read
+    bool kept;
+  };
+  const Case cases[] = {
+      {"a.webp", "", "a.webp", true},       {"a.png", "", "a.png", true},
+      {"frames/", "", "frames/frame-0002.png", true}, {"b.webp", "--strip-all", "b.webp", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.out);
+    std::vector<std::string> words = {"animate", "--preset", "Pond", "--frames", "2", in, dir.file(c.out)};
+    if (!c.option.empty()) words.insert(words.begin() + 1, c.option);
+    const Outcome r = run(words);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(tool("exiftool -b -ICC_Profile " + cli::quoted(dir.file(c.checked))) == (c.kept ? icc : ""));
+  }
+  EXPECT_EQ(tool("webpinfo -quiet " + cli::quoted(dir.file("a.webp"))), "");  // a well-formed file
+}
+
 TEST_F(Photographs, DensityGoesFromJfifToPhysAndBack) {
   const std::string jpeg = picture(test::testPicture(32, 24, 3), "dpi.jpg");
   tool("exiftool -q -overwrite_original -JFIF:XResolution=300 -JFIF:YResolution=300 -JFIF:ResolutionUnit=inches " +
