@@ -136,7 +136,11 @@ constexpr std::size_t kLargestMarker = 65533;  // a segment's data
 std::vector<std::pair<int, std::vector<std::uint8_t>>> metadataMarkers(const Metadata& m) {
   std::vector<std::pair<int, std::vector<std::uint8_t>>> markers;
   auto add = [&](int marker, const char* signature, std::size_t signatureSize, const std::uint8_t* data, std::size_t size) {
-    if (size == 0 || signatureSize + size > kLargestMarker) return;
+    if (size == 0) return;
+    if (signatureSize + size > kLargestMarker) {
+      std::fprintf(stderr, "ondamere: a metadata block of %zu bytes is more than a JPEG segment holds; left out\n", size);
+      return;
+    }
     std::vector<std::uint8_t> segment(signature, signature + signatureSize);
     segment.insert(segment.end(), data, data + size);
     markers.emplace_back(marker, std::move(segment));

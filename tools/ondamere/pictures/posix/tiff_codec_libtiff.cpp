@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 
 #include "pictures/codecs.h"
 #include "pictures/image_io.h"
@@ -189,7 +191,15 @@ void writeTiff(std::FILE* file, const std::string& path, const Image& image, con
         throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + tiffMessage);
     }
   }
-  if (!metadata.empty()) bytes = withMetadata(std::move(bytes), metadata);
+  if (!metadata.empty()) {
+    try {
+      bytes = withMetadata(std::move(bytes), metadata);
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception& e) {
+      throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": its metadata: " + e.what());
+    }
+  }
   if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
     throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + std::strerror(errno));
 }
