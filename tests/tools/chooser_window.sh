@@ -19,7 +19,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-options=(--preset Pond --set backgroundColor=0x2CBD9E3)
+options=(--preset Pond --set backgroundColor=Picker,E3D9CB)
 # Dialog positions: the swatch, the panel's Picker row, the top of the chooser's field at hue 180.
 swatch="573 16" picker="500 80" field="328 192"
 

@@ -10,9 +10,15 @@ if [ ! -f "$page/ondamere-core.js" ] || [ ! -f "$page/ondamere-core-threads.js" 
   echo "the page is not built in $page: run make playground" >&2
   exit 77
 fi
-if [ ! -f "$here/node_modules/.package-lock.json" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
-  (cd "$here" && flock "$here/.npm.lock" npm ci --no-audit --no-fund --loglevel=error)
-fi
+# Looked at and installed under one lock: the page tests run side by side, and a second install
+# would take the packages away from under the first test.
+(
+  cd "$here"
+  flock 9
+  if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    npm ci --no-audit --no-fund --loglevel=error
+  fi
+) 9>"$here/.npm.lock"
 rm -rf "$work"
 mkdir -p "$work"
 exec node "$here/$test" "$page" "$command" "$sample" "$work"
