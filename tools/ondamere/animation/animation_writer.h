@@ -42,6 +42,7 @@ struct AnimationPlan {
   int pngLevel = 6;            // PNG frames and APNG
   int pngThreads = 1;          // threads that compress one PNG frame
   int videoThreads = 1;        // threads of a video encoder
+  std::vector<std::uint8_t> profile;  // IN's colour profile, for the formats that hold one
 };
 
 // A video's quality without --quality: clean water at a few hundred kilobytes a second.

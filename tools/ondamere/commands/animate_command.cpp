@@ -134,7 +134,8 @@ ExitCode animate(const AnimateOptions& o) {
   const Endpoints ends = endpoints(o);
   hosting::RunSettings run(ends.first);  // never committed: each frame's setting passes through it
   PluginModule plugin = loadPlugin(f);
-  const Image source = readPicture(o.input);
+  Metadata kept;
+  const Image source = readPicture(o.input, f.read, &kept);
   std::optional<Image> mask = readMask(f);
   if (mask) checkMask(*f.mask, *mask, source);
   ends.chosen.announce();
@@ -150,6 +151,7 @@ ExitCode animate(const AnimateOptions& o) {
   plan.fps = o.fps;
   plan.quality = o.quality;
   plan.pngLevel = f.write.pngLevel;
+  plan.profile = keptBy(kept, f.write.keep).icc;
 
   // Two frames encode beside the one rendering (on every core), each PNG on a share of the cores;
   // with the source, four frames in memory however long the animation.

@@ -26,7 +26,7 @@ constexpr int kLosslessLevel = 0;
 
 constexpr std::size_t kChunkHeader = 8;  // four-character name, then the payload's size
 constexpr std::size_t kFileHeader = 12;  // "RIFF", the size of what follows, "WEBP"
-constexpr std::uint8_t kAlphaFlag = 0x10, kAnimationFlag = 0x02;  // VP8X flags
+constexpr std::uint8_t kAlphaFlag = 0x10, kAnimationFlag = 0x02, kProfileFlag = 0x20;  // VP8X flags
 constexpr std::uint8_t kNoBlend = 0x02;                            // ANMF: replace, do not blend
 constexpr std::uint64_t kLargestRiffSize = std::numeric_limits<std::uint32_t>::max() - 1;
 
@@ -148,16 +148,22 @@ class WebpWriter : public AnimationWriter {
   }
 
  private:
-  // The file header, VP8X (the canvas; animation, maybe alpha) and ANIM (a transparent
-  // background, played for ever).
+  // The file header, VP8X (the canvas; animation, maybe alpha and a profile), ICCP when there is
+  // a profile, and ANIM (a transparent background, played for ever).
   std::vector<std::uint8_t> header(std::uint32_t riffSize, std::uint8_t flags) const {
     std::vector<std::uint8_t> out;
     putChunkHeader(out, "RIFF", riffSize);
     out.insert(out.end(), {'W', 'E', 'B', 'P'});
     putChunkHeader(out, "VP8X", 10);
-    putLe(out, flags | kAnimationFlag, 4);
+    const std::vector<std::uint8_t>& profile = plan_.profile;
+    putLe(out, flags | kAnimationFlag | (profile.empty() ? 0 : kProfileFlag), 4);
     putLe(out, static_cast<std::uint32_t>(plan_.width - 1), 3);
     putLe(out, static_cast<std::uint32_t>(plan_.height - 1), 3);
+    if (!profile.empty()) {
+      putChunkHeader(out, "ICCP", static_cast<std::uint32_t>(profile.size()));
+      out.insert(out.end(), profile.begin(), profile.end());
+      if (profile.size() % 2 == 1) out.push_back(0);  // chunks are padded to an even size
+    }
     putChunkHeader(out, "ANIM", 6);
     putLe(out, 0, 4);  // background colour
     putLe(out, 0, 2);  // loop count: for ever
