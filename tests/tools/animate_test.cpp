@@ -137,6 +137,7 @@ TEST_F(Command, EveryFormatHoldsWhatTheFilterRendersForEachFrame) {
     SCOPED_TRACE(c.output);
     std::vector<std::string> words = {"animate", "--preset", "Pond", "--to", "Whirlpool", "--frames", "3"};
     if (c.loop) words.push_back("--loop");
+    if (c.output == "a.webp") words.push_back("--lossless");
     words.insert(words.end(), {in, dir.file(c.output)});
     Outcome r = run(words);
     ASSERT_EQ(r.code, 0) << r.err;
@@ -161,7 +162,7 @@ TEST_F(Command, AnimatedPngAndWebpKeepTransparency) {
   start[wave1Sweep] = start[wave2Sweep] = 0;
   const Frames expected = {test::engineRender(frameRecord(pond, start), p), test::engineRender(frameRecord(pond, end), p)};
   ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", in, dir.file("a.png")}).code, 0);
-  ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", in, dir.file("a.webp")}).code, 0);
+  ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", "--lossless", in, dir.file("a.webp")}).code, 0);
   EXPECT_EQ(apngFrames(dir.file("a.png"), dir), expected);
   EXPECT_EQ(webpFrames(dir.file("a.webp"), true), expected);
 }
@@ -206,8 +207,9 @@ TEST_F(Command, TheLastFrameComesFromARecordFileOrChangesOverTheFirst) {
 
 TEST_F(Command, AnimatedWebpHasNothingWebpinfoWarnsAbout) {
   for (int channels : {3, 4})
-    for (const std::vector<std::string>& quality : {std::vector<std::string>{}, {"--quality", "70"}}) {
-      SCOPED_TRACE(std::to_string(channels) + " channels" + (quality.empty() ? "" : ", lossy"));
+    for (const std::vector<std::string>& quality :
+         {std::vector<std::string>{}, {"--lossless"}, {"--quality", "70"}}) {
+      SCOPED_TRACE(std::to_string(channels) + " channels " + (quality.empty() ? "" : quality[0]));
       const std::string in = picture(test::testPicture(21, 13, channels), "in.png");
       std::vector<std::string> words = {"animate", "--preset", "Pond", "--frames", "3"};
       words.insert(words.end(), quality.begin(), quality.end());
@@ -252,6 +254,9 @@ TEST_F(Command, AnimateRefusesWhatItCannotWrite) {
            {{"--format", "avi", in, dir.file("a.mp4")}, 2, "--format takes webp, png, gif, mp4 or webm"},
            {{"--format", "mp4", in, dir.file("clip/")}, 2, "a folder of frames (OUT/) takes no --format"},
            {{"--quality", "80", in, dir.file("a.gif")}, 2, "--quality goes with a .webp, .mp4 or .webm output"},
+           {{"--no-dither", in, dir.file("a.webp")}, 2, "--no-dither goes with a .gif output"},
+           {{"--lossless", in, dir.file("a.gif")}, 2, "--lossless goes with a .webp output"},
+           {{"--lossless", "--quality", "80", in, dir.file("a.webp")}, 2, "--lossless and --quality exclude each other"},
            {{in, dir.file("missing/a.mp4")}, 4, "cannot create a temporary file"},
            {{in, dir.file("full")}, 2, "the output must end in"},
            {{"--format", "webm", in, dir.file("full")}, 4, "not a regular file"},
