@@ -8,7 +8,8 @@
 //   native one-thread preview pass of BM_PreviewPass in real time, measured before, between and
 //   after the page's runs (wall-clock times on both sides: a busy machine slows both);
 // - size: the .wasm and JavaScript of each build.
-// Usage: node bench/page_bench.mjs [--reps N]   (after make playground and the release build)
+// Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER]   (after make playground and the
+// release build; FOLDER instead of build/web, another build of the page to set beside it)
 import {execFileSync} from 'node:child_process';
 import {statSync} from 'node:fs';
 import {dirname, join} from 'node:path';
@@ -17,10 +18,13 @@ import {fileURLToPath} from 'node:url';
 import {emulate, nextState, openBrowser, openPage, serve} from '../tests/web/harness.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
-const page = join(root, 'build/web');
+const option = (name) => {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? process.argv[at + 1] : undefined;
+};
+const page = option('--page') ?? join(root, 'build/web');
 const sample = join(root, 'resources/samples/dragonfly.jpg');
-const repsAt = process.argv.indexOf('--reps');
-const reps = repsAt > 0 ? Number(process.argv[repsAt + 1]) : 5;
+const reps = Number(option('--reps') ?? 5);
 // BM_PreviewPass's setting (tests/model/model_driver.h), every parameter named.
 const kRipple = 'wave1PlacementV=90,wave1PlacementH=110,wave2PlacementV=130,wave2PlacementH=70,wave1Intensity=80,' +
   'wave2Intensity=55,wave1Frequency=40,wave2Frequency=65,wave1Decay=30,wave2Decay=45,wave1Sweep=20,wave2Sweep=35,' +
