@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "platform/worker_wait.h"
+
 namespace ondamere {
 namespace {
 constexpr std::int32_t kMinBandRows = 24;
@@ -78,9 +80,11 @@ void BandShading::start() {
   }
 }
 
+// The workers wake the waiting thread only once the rows it waits for are there: in the browser
+// each wake-up is a turn of the page's event loop.
 void BandShading::waitForRows(std::int32_t rows) {
-  std::unique_lock lock(mutex_);
-  progressed_.wait(lock, [&] { return shadedRows_ >= rows; });
+  awaitedRows_ = rows;
+  for (std::int32_t seen; (seen = shadedRows_.load()) < rows;) platform::waitWhileEqual(shadedRows_, seen);
 }
 
 void BandShading::stop() {
@@ -197,7 +201,7 @@ void BandShading::rowShaded(std::int32_t band, std::int32_t rowsInBand) {
                                              bandRows_[static_cast<std::size_t>(prefixBand_)]
                                        : frame_.height;
   }
-  progressed_.notify_all();
+  if (shadedRows_.load() >= awaitedRows_.load()) platform::wakeWaiters(shadedRows_);
 }
 
 }  // namespace ondamere
