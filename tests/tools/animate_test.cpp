@@ -2,7 +2,6 @@
 // ondamere animate end to end: every format holds, frame by frame, what the filter renders with
 // that frame's setting (each decoded with its own library); the default sweep; Ctrl-C.
 #include <fcntl.h>
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +13,7 @@
 #include "animation/frame_settings.h"
 #include "host/engine_reference.h"
 #include "tools/command_runner.h"
+#include "tools/gif_frames.h"
 #include "tools/webp_animation.h"
 
 extern char** environ;
@@ -81,23 +81,8 @@ Frames apngFrames(const std::string& file, const test::TempDir& dir) {
 }
 
 Frames gifFrames(const std::string& file) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
-  EXPECT_NE(gif, nullptr);
-  if (!gif) return {};
-  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
   Frames frames;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    std::vector<std::uint8_t> rgb;
-    for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
-      const GifColorType c = map->Colors[image.RasterBits[p]];
-      rgb.insert(rgb.end(), {c.Red, c.Green, c.Blue});
-    }
-    frames.push_back(rgb);
-  }
-  DGifCloseFile(gif, &error);
+  for (const std::vector<std::uint8_t>& rgba : test::gifFrames(file)) frames.push_back(rgbOf(rgba.data(), rgba.size() / 4));
   return frames;
 }
 

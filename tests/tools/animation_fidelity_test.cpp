@@ -2,7 +2,6 @@
 // The animations that change pixels, on a piece of the sample photograph: each GIF frame (dithered
 // or not, with or without transparency) and each frame of the default WebP close to the filter's
 // render by PSNR, transparency where the render has it; --lossless exact.
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include "animation/frame_settings.h"
 #include "host/engine_reference.h"
 #include "tools/command_runner.h"
+#include "tools/gif_frames.h"
 #include "tools/sample_photograph.h"
 #include "tools/webp_animation.h"
 
@@ -18,30 +18,6 @@ namespace ondamere::cli {
 namespace {
 
 using Frames = std::vector<std::vector<std::uint8_t>>;  // RGBA pixels of each frame
-
-Frames gifFrames(const std::string& file) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
-  EXPECT_NE(gif, nullptr);
-  if (!gif) return {};
-  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
-  Frames frames;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
-    std::vector<std::uint8_t> rgba;
-    for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
-      const int index = image.RasterBits[p];
-      const GifColorType c = map->Colors[index];
-      rgba.insert(rgba.end(), {c.Red, c.Green, c.Blue, std::uint8_t(index == control.TransparentColor ? 0 : 255)});
-    }
-    frames.push_back(rgba);
-  }
-  DGifCloseFile(gif, &error);
-  return frames;
-}
 
 Frames webpFrames(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -88,7 +64,7 @@ TEST_F(Command, LossyAnimationsStayCloseToTheRender) {
     words.insert(words.end(), {in, dir.file(c.output)});
     Outcome r = run(words);
     ASSERT_EQ(r.code, 0) << r.err;
-    const Frames frames = c.output == "a.gif" ? gifFrames(dir.file(c.output)) : webpFrames(dir.file(c.output));
+    const Frames frames = c.output == "a.gif" ? test::gifFrames(dir.file(c.output)) : webpFrames(dir.file(c.output));
     ASSERT_EQ(frames.size(), 3u);
     const Record64 pond = builtin("POND");
     ParameterSet first = parametersOf(pond), last = first;
@@ -111,7 +87,7 @@ TEST_F(Command, DitheringChangesTheGifOnly) {
   const std::string in = picture(test::photograph(120, 90, 3), "in.png");
   ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", in, dir.file("a.gif")}).code, 0);
   ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", "--no-dither", in, dir.file("b.gif")}).code, 0);
-  const Frames dithered = gifFrames(dir.file("a.gif")), plain = gifFrames(dir.file("b.gif"));
+  const Frames dithered = test::gifFrames(dir.file("a.gif")), plain = test::gifFrames(dir.file("b.gif"));
   ASSERT_EQ(dithered.size(), 2u);
   ASSERT_EQ(plain.size(), 2u);
   EXPECT_NE(dithered[0], plain[0]);
