@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Builds the release's downloads into build/package/: the Debian packages ondamere and
 # gimp-plugin-ondamere (debhelper, from packaging/debian/, in the build tree build/package-tree)
-# and the Windows zip (from the trees of the windows-x86 and windows-x64 presets, brought up to
-# date here).
+# and the Windows downloads, the zip and the installer (from the trees of the windows-x86 and
+# windows-x64 presets, brought up to date here; the installer holds what the zip holds).
 # Usage: packaging/make-packages.sh [deb|zip|all]   (JOBS: parallel build jobs, default every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,12 +52,22 @@ zip_file() {
     cp "$tree/bin/Ondamere.8bf" "$tree/bin/ondamere.exe" resources/help/* "$folder/"
   done
   sed "s/@VERSION@/$version/g" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/$name/README.txt"
-  sed 's/$/\r/' packaging/debian/copyright >"$stage/$name/LICENSES.txt"
+  packaging/windows/licenses.sh | sed 's/$/\r/' >"$stage/$name/LICENSES.txt"
   sed 's/$/\r/' CHANGELOG.md >"$stage/$name/CHANGELOG.txt"
   # The same bytes for the same files: the release's date on every entry, a fixed order.
   find "$stage/$name" -exec touch -d "$date 00:00:00Z" {} +
   (cd "$stage" && find "$name" | LC_ALL=C sort | zip -q -X -D "$out/$name.zip" -@)
+  setup_file "$stage/$name"
   rm -rf "$stage" "$out"/windows-*.log
+}
+
+# The installer (packaging/windows/installer.nsi, NSIS) of the zip's contents in folder $1; unsigned.
+setup_file() {
+  local setup=$out/ondamere-$version-windows-setup.exe
+  rm -f "$setup"
+  makensis -V2 -DVERSION="$version" -DSTAGE="$1" -DOUTFILE="$setup" packaging/windows/installer.nsi \
+    >"$out/windows-setup.log" 2>&1 || { tail -20 "$out/windows-setup.log" >&2; echo "the Windows installer failed to build" >&2; exit 1; }
+  rm -f "$out/windows-setup.log"
 }
 
 case $what in
@@ -66,4 +76,4 @@ case $what in
   all) debs; zip_file ;;
   *) echo "usage: $0 [deb|zip|all]" >&2; exit 2 ;;
 esac
-ls -l "$out"/*.deb "$out"/*.zip 2>/dev/null | awk '{print $5, $NF}'
+ls -l "$out"/*.deb "$out"/*.zip "$out"/*.exe 2>/dev/null | awk '{print $5, $NF}'

@@ -29,9 +29,10 @@ printf 'not a picture' >"$work/broken.jpg"
 ONDAMERE_SETTINGS=$work/settings "$command" edit "$work/broken.jpg" 2>"$work/stderr.txt" >/dev/null </dev/null &
 edit=$!
 id=""
-for _ in $(seq 300); do
+for _ in $(seq 600); do
   id=$(xwininfo -root -tree | awk '/"Ondamere": / {print $1; exit}')
   [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable' && break
+  id=""
   sleep 0.1
 done
 status=0
@@ -41,13 +42,18 @@ if [ -z "$id" ]; then
 else
   sleep 0.5
   [ -n "$shot" ] && import -window root "$shot"
-  # OK, the box's one button, at the middle of its foot.
-  read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-                                              /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
-  xdotool mousemove $((x + w / 2)) $((y + h - 40)) click 1
+  # OK, the box's one button, at the middle of its foot; again while the box is still there (a
+  # busy window manager may place it after the first look).
+  for _ in $(seq 20); do
+    x="" y="" w="" h=""
+    read -r x y w h < <(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+                                                /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}')
+    [ -n "$h" ] && xdotool mousemove $((x + w / 2)) $((y + h - 40)) click 1
+    for _ in $(seq 10); do kill -0 "$edit" 2>/dev/null || break 2; sleep 0.1; done
+  done
 fi
-for _ in $(seq 100); do kill -0 "$edit" 2>/dev/null || break; sleep 0.1; done
-kill "$edit" 2>/dev/null
+for _ in $(seq 50); do kill -0 "$edit" 2>/dev/null || break; sleep 0.1; done
+kill -KILL "$edit" 2>/dev/null
 wait "$edit"
 code=$?
 echo "edit ended with status $code: $(cat "$work/stderr.txt")"

@@ -79,10 +79,7 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   if (const gint32 display = gimp_default_display(); job.askParameters && gimp_display_is_valid(display))
     job.parentWindow = gimp_display_get_window_handle(display);
   // Our host's own environment may name a headless script (the plug-in's tests): lent to the module.
-  if (const auto script = hosting::headlessScriptFromEnvironment()) {
-    hosting::lendHeadlessScript(*script);
-    job.hostProc = hosting::headlessScriptHostProc();
-  }
+  if (const auto script = hosting::headlessScriptFromEnvironment()) hosting::lendHeadlessScript(*script);
   job.foreground = contextColour(gimp_context_get_foreground);
   job.background = contextColour(gimp_context_get_background);
   job.progress = [&](std::int32_t done, std::int32_t total) {

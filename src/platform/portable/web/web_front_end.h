@@ -21,6 +21,7 @@ class WebFrontEnd : public FrontEnd {
   void atCheckpoint() override;
   void atPassCompleted() override;
   Size screenSize() const override;
+  void showNow() override { present(); }
 
   // Shows what changed since the last call; the view goes away when no dialog is shown.
   void present();
