@@ -7,9 +7,9 @@
 //   drawing), over the sample reduced to 500 x 375 with the setting of BM_PreviewPass; beside the
 //   native one-thread preview pass of BM_PreviewPass in real time, measured before, between and
 //   after the page's runs (wall-clock times on both sides: a busy machine slows both);
-// - drag: the same slider moved by 3 pixels every 16 ms for two seconds, as a hand drags it,
-//   without waiting for the previews: the longest gap between two previews drawn (a preview is a
-//   drawing whose preview area differs from the one before) and how many were drawn;
+// - drag: the same slider moved by 3 pixels 125 times, a move at most every 16 ms, as a hand drags
+//   it, without waiting for the previews: the longest gap between two previews drawn (a preview is
+//   a drawing whose preview area differs from the one before) and how many were drawn;
 // - size: the .wasm and JavaScript of each build.
 // Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER]   (after make playground and the
 // release build; FOLDER instead of build/web, another build of the page to set beside it)
@@ -77,7 +77,7 @@ async function previewTime(browser, url) {
   }, kDecayRow);
   if (knob < 0) throw new Error('no Decay knob');
   const box = await p.$eval('#dialog', (c) => c.getBoundingClientRect().toJSON());
-  await p.evaluate(() => window.addEventListener('mousemove', () => { window.movedAt = performance.now(); }, true));
+  await p.evaluate(() => window.addEventListener('pointermove', () => { window.movedAt = performance.now(); }, true));
   await p.mouse.move(box.left + knob + 0.5, box.top + kDecayRow + 0.5);
   await p.mouse.down();
   const times = [];
@@ -118,7 +118,7 @@ async function dragGaps(p, box, knob) {
   const shown = (await p.evaluate(() => window.previewsAt)).filter((t) => t > start && t <= end);
   let gap = 0;
   for (let i = 1; i < shown.length; ++i) gap = Math.max(gap, shown[i] - shown[i - 1]);
-  return {gap, previews: shown.length};
+  return {gap, previews: shown.length, dragMs: end - start};
 }
 
 function nativePreview() {
@@ -139,17 +139,17 @@ try {
   for (const [name, url, core] of [['threads (isolated)', isolated.url, 'ondamere-core-threads'],
                                    ['one thread', plain.url, 'ondamere-core']]) {
     const load = await loadTime(browser, url);
-    const {preview, gap, previews} = await previewTime(browser, url);
+    const {preview, gap, previews, dragMs} = await previewTime(browser, url);
     const bytes = size([`${core}.wasm`, `${core}.js`, 'ondamere.js', 'page.js'].concat(
       core.endsWith('threads') ? [`${core}.worker.js`] : []));
     nativeRuns.push(nativePreview());
-    results.push({name, load, preview, gap, previews, bytes});
+    results.push({name, load, preview, gap, previews, dragMs, bytes});
   }
   const nativeMs = median(nativeRuns);  // before, between and after the page's runs
-  for (const {name, load, preview, gap, previews, bytes} of results) {
+  for (const {name, load, preview, gap, previews, dragMs, bytes} of results) {
     console.log(`${name}: dialog drawn ${load.toFixed(0)} ms after navigation; preview ${preview.toFixed(1)} ms ` +
                 `vs native one-thread ${nativeMs.toFixed(1)} ms = ${(preview / nativeMs).toFixed(2)}x; ` +
-                `drag: longest gap ${gap.toFixed(0)} ms, ${previews} previews in 2 s; ` +
+                `drag: longest gap ${gap.toFixed(0)} ms, ${previews} previews in ${(dragMs / 1000).toFixed(1)} s; ` +
                 `wasm + JS ${(bytes / 1e6).toFixed(2)} MB`);
   }
 } finally {
