@@ -103,7 +103,18 @@ TEST_F(Faults, SignalsAndKillsChangeNothing) {
         pause(30);
       }
       const int status = finish(child);
-      if (status == 0) {  // finished first
+      // Finished first, or killed once OUT was whole in its place (between the rename and the
+      // commit, or the commit and the exit): OUT is then what a whole run writes.
+      const bool killedAfterOut = status == -SIGKILL && fs::exists(out);
+      if (status == 0 || killedAfterOut) {
+        if (killedAfterOut) {
+          const std::string whole = dir.file(std::string("whole-") + fs::path(out).filename().string());
+          std::vector<std::string> again = words;
+          again.back() = whole;
+          if (!fs::exists(whole)) ASSERT_EQ(run(again).code, 0);
+          EXPECT_TRUE(slurp(out) == slurp(whole));
+          for (const std::string& name : leftovers()) fs::remove_all(fs::exists(temporary / name) ? temporary / name : dir.path() / name);
+        }
         fs::remove(out);
         setLastUsed(builtin("ALIGHTING"));
         continue;
