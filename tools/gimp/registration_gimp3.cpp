@@ -82,8 +82,12 @@ static GimpProcedure* ondamere_create_procedure(GimpPlugIn* plugIn, const gchar*
   return procedure;
 }
 
+// The texts are English only: no message catalogue to look for.
+static gboolean ondamere_set_i18n(GimpPlugIn*, const gchar*, gchar**, gchar**) { return FALSE; }
+
 static void ondamere_plug_in_class_init(OndamerePlugInClass* klass) {
   GimpPlugInClass* plugIn = GIMP_PLUG_IN_CLASS(klass);
+  plugIn->set_i18n = ondamere_set_i18n;
   plugIn->query_procedures = ondamere_query_procedures;
   plugIn->create_procedure = ondamere_create_procedure;
 }
