@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, only those that are missing.
 # Usage: tools/install-deps.sh [all|build|windows|package|web|bench]
-#   package: what packaging/make-packages.sh and its tests need; web: the browser page and its
+#   package: what packaging/make-packages.sh and its tests need (the Debian 13 root's tools too); web: the browser page and its
 #   tests; bench: the peers that bench/compare.sh times
 set -euo pipefail
 what=${1:-build}
@@ -10,7 +10,7 @@ build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchma
        libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
        libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libx11-dev libmpfr-dev scdoc bash-completion man-db
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils)
-package=(build-essential debhelper dpkg-dev lintian zip unzip)
+package=(build-essential debhelper dpkg-dev lintian zip unzip mmdebstrap zstd)  # mmdebstrap: the Debian 13 root
 # The browser page: its compiler, the browser its tests drive, and Node for both (npm comes with
 # some Node packagings; Debian's own is a package of its own).
 web=(emscripten chromium nodejs)

@@ -50,6 +50,8 @@ planned_versions() {
 
 tarball() {
   mkdir -p "$cache"
+  exec 8>"$cache/lock"  # one maker at a time; the others then find its tarball
+  flock 8
   local key
   key=$( { planned_versions; printf '%s\n' "${packages[@]}"; } | sha256sum | cut -c1-16)
   local file=$cache/$suite-$key.tar.zst
@@ -74,7 +76,7 @@ tarball() {
 unmount_all() {  # dir: every mount under it, deepest first
   local dir
   dir=$(realpath "$1")
-  findmnt -rn -o TARGET | grep -E "^$dir(/|$)" | sort -r | while read -r target; do umount -l "$target"; done
+  { findmnt -rn -o TARGET | grep -E "^$dir(/|$)" || true; } | sort -r | while read -r target; do umount -l "$target"; done
   ! findmnt -rn -o TARGET | grep -qE "^$dir(/|$)" || die "something is still mounted under $dir"
 }
 
