@@ -9,7 +9,8 @@ what=${1:-build}
 build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
        libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
        libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libx11-dev libmpfr-dev scdoc bash-completion man-db
-       clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils)
+       clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils
+       desktop-file-utils appstream)
 package=(build-essential debhelper dpkg-dev lintian zip unzip mmdebstrap zstd)  # mmdebstrap: the Debian 13 root
 # The browser page: its compiler, the browser its tests drive, and Node for both (npm comes with
 # some Node packagings; Debian's own is a package of its own).

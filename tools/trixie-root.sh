@@ -18,7 +18,7 @@ packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev 
           libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
           libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev
           libx11-dev libmpfr-dev scdoc bash-completion man-db xvfb xauth libgimp-3.0-dev gimp openbox xdotool
-          x11-utils debhelper dpkg-dev lintian zip unzip ca-certificates)
+          x11-utils desktop-file-utils appstream debhelper dpkg-dev lintian zip unzip ca-certificates)
 if [ "$(id -u)" -eq 0 ]; then cache=${ONDAMERE_ROOT_CACHE:-/var/cache/ondamere-$suite}
 else cache=${ONDAMERE_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ondamere-$suite}; fi
 

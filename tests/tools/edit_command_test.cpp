@@ -112,6 +112,27 @@ TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
   }
 }
 
+// Without OUT, OK writes beside IN under the first free name NAME-ondamere[-N].EXT (what apply
+// writes) and says where; a name taken by a file, a folder or a dangling link is passed over.
+TEST_F(Edit, WithoutAnOutputTheResultGoesBesideTheInputUnderAFreeName) {
+  const std::string in = dir.file("photo.jpg");
+  std::filesystem::copy_file(sample(), in);
+  ASSERT_EQ(run({"apply", "--preset", "Pond", in, dir.file("apply.jpg")}), 0) << errors();
+  std::filesystem::create_directory(dir.file("photo-ondamere-3.jpg"));
+  std::filesystem::create_symlink(dir.file("nowhere"), dir.file("photo-ondamere-4.jpg"));
+  for (const char* expected : {"photo-ondamere.jpg", "photo-ondamere-2.jpg", "photo-ondamere-5.jpg"}) {
+    SCOPED_TRACE(expected);
+    ASSERT_EQ(run({"edit", "--script", script("key enter\n"), "--preset", "Pond", in}), 0) << errors();
+    EXPECT_EQ(slurp(dir.file("out.txt")), "Wrote " + dir.file(expected) + "\n");
+    EXPECT_TRUE(slurp(dir.file(expected)) == slurp(dir.file("apply.jpg")));
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("photo-ondamere-3.jpg")));
+  // Cancelled, nothing is written; from standard input there is nothing to be beside.
+  EXPECT_EQ(run({"edit", "--script", script("key escape\n"), in}), 10);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("photo-ondamere-6.jpg")));
+  EXPECT_EQ(run({"edit", "--script", script("key enter\n"), "-"}), 2);
+}
+
 // Below 1000 x 740 the dialog warns as it opens, then shows whole (the golden of tests/ui/golden/).
 TEST_F(Edit, ASmallScreenIsWarnedAboutAndTheDialogStillOpens) {
   ASSERT_EQ(edit("wait 60\nshot dialog-small-screen\nkey enter\n", smallPicture(), {"--preset", "Pond", "--screen", "800x600"}),

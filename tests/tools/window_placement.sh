@@ -31,7 +31,12 @@ for _ in $(seq 300); do
   [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable' && break
   sleep 0.1
 done
-sleep 0.5  # the window manager has framed and placed it
+# The window manager has framed and placed it.
+for _ in $(seq 100); do
+  [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '= ' && break
+  sleep 0.1
+done
+sleep 0.5
 status=0
 if [ -z "$id" ]; then
   echo "$screen: no dialog window"

@@ -25,7 +25,7 @@ constexpr const char* kUsage =
     "  animate IN OUT              render the filter's moving water over IN, write OUT as an\n"
     "                              animation (.webp, .png, .gif, .mp4, .webm or a folder of\n"
     "                              frames)\n"
-    "  edit IN OUT                 open the filter's dialog over IN; OK writes OUT\n"
+    "  edit IN [OUT]               open the filter's dialog over IN; OK writes OUT (or beside IN)\n"
     "  presets [list]              list the presets as the preset box shows them\n"
     "  presets show NAME           print a preset's 31 parameters by name\n"
     "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"

@@ -15,6 +15,8 @@
 #include "commands/filter_run.h"
 #include "hosting/run_settings.h"
 #include "pictures/image_io.h"
+#include "system/atomic_file.h"
+#include "system/desktop_error.h"
 #include "system/interrupt.h"
 #include "commands/progress_bar.h"
 
@@ -22,11 +24,14 @@ namespace ondamere::cli {
 namespace {
 
 constexpr const char* kHelpStart =
-    "Usage: ondamere edit [OPTIONS] IN OUT\n"
+    "Usage: ondamere edit [OPTIONS] IN [OUT]\n"
     "Opens the Ondamere dialog over the picture IN, as an image editor does when the filter is chosen\n"
     "from its menu. OK applies the dialog's setting and writes OUT (the same picture `ondamere apply`\n"
     "makes with that setting), and the plug-in keeps the setting as \"Last Used\". Cancel, Escape, the\n"
     "window's close button and Ctrl-C write nothing and leave \"Last Used\" as it was.\n"
+    "Without OUT the picture goes beside IN as NAME-ondamere.EXT (NAME-ondamere-2.EXT and so on if\n"
+    "that exists; never over a file), and edit prints where. In a window with no terminal to show\n"
+    "them (started from a file manager), its errors also show in a message box.\n"
     "\n"
     "The dialog opens in a window on the display (DISPLAY or WAYLAND_DISPLAY), scaled to fit the\n"
     "screen. Without a display and without --script, edit opens nothing: it says so, writes nothing\n"
@@ -97,14 +102,31 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
     } else if (auto v = args.value("--scale")) o.scale = numberOption(*v, "--scale", 1, 8, "edit");
     else return false;
     return true;
-  });
+  }, /*outputOptional=*/true);
   if (!run) return std::nullopt;
-  if (!o.filter.write.format && !formatForName(o.output))
+  if (o.output.empty() && isStandardStream(o.input))
+    usageError("edit takes an output name when the picture comes from standard input", "edit");
+  if (!o.output.empty() && !o.filter.write.format && !formatForName(o.output))
     usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "edit");
   if ((o.shots || o.transcript || o.screen || o.clockGiven) && !o.script)
     usageError("--shots, --transcript, --screen and --clock go with --script", "edit");
   o.filter.dialog = true;
   return o;
+}
+
+// NAME-ondamere.EXT beside IN, or NAME-ondamere-N.EXT, the first that is free; a format the
+// command cannot write becomes PNG.
+std::string besideInput(const std::string& input, const std::optional<FileFormat>& format) {
+  const std::filesystem::path in(input);
+  std::string extension = in.extension().string();
+  if (format || !formatForName(input)) extension = format == FileFormat::Jpeg ? ".jpg" : ".png";
+  const std::filesystem::path stem = in.parent_path() / in.stem();
+  for (int n = 1;; ++n) {
+    const std::string name = stem.string() + (n == 1 ? "-ondamere" : "-ondamere-" + std::to_string(n)) + extension;
+    std::error_code error;
+    if (std::filesystem::symlink_status(name, error).type() == std::filesystem::file_type::not_found) return name;
+    if (n == 10000) throw CommandError(ExitCode::OutputImage, input + ": no free name beside it for the result");
+  }
 }
 
 // A window can open: a display is named, or SDL is told which video driver to use.
@@ -132,13 +154,11 @@ void chooseFrontEnd(const EditOptions& o) {
   playDialogScript({*o.script, o.shots, o.transcript, o.screen, o.realClock});
 }
 
-}  // namespace
-
-ExitCode editCommand(std::vector<std::string> words) {
-  std::optional<EditOptions> parsed = parse(std::move(words));
-  if (!parsed) return ExitCode::Ok;
-  const EditOptions& o = *parsed;
+// The picture through the dialog to its output; OUT beside IN when it was left out.
+ExitCode editPicture(EditOptions o) {
   const FilterOptions& f = o.filter;
+  const bool besideIn = o.output.empty();
+  if (besideIn) o.output = besideInput(o.input, f.write.format);
   if (!o.script && !displayGiven())
     throw CommandError(ExitCode::Usage, "edit needs a display for its window: set DISPLAY (or WAYLAND_DISPLAY), or "
                                         "give --script FILE to run the dialog headless");
@@ -159,9 +179,37 @@ ExitCode editCommand(std::vector<std::string> words) {
 
   ProgressBar bar(nullptr);  // the dialog shows its own
   Image result = filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar);
-  writePicture(o.output, result, f.write);
+  if (besideIn) {
+    // Named again now, in case a file took the name while the dialog was open; never replaced.
+    o.output = besideInput(o.input, f.write.format);
+    WriteOptions write = f.write;
+    write.replaceExisting = false;
+    writePicture(o.output, result, write);
+  } else {
+    writePicture(o.output, result, f.write);
+  }
   run.commit();
+  if (besideIn) std::printf("Wrote %s\n", o.output.c_str());
   return ExitCode::Ok;
+}
+
+}  // namespace
+
+ExitCode editCommand(std::vector<std::string> words) {
+  std::optional<EditOptions> parsed = parse(std::move(words));
+  if (!parsed) return ExitCode::Ok;
+  const EditOptions& o = *parsed;
+  // A window started without a terminal (a file manager's "Open with") shows its errors too.
+  if (o.script || !displayGiven()) return editPicture(o);
+  try {
+    return editPicture(o);
+  } catch (const CommandError& e) {
+    if (e.code() != ExitCode::Interrupted && e.code() != ExitCode::Cancelled) showDesktopError(e.what());
+    throw;
+  } catch (const std::exception& e) {
+    showDesktopError(e.what());
+    throw;
+  }
 }
 
 }  // namespace ondamere::cli

@@ -85,7 +85,7 @@ bool takeFilterOption(Arguments& args, FilterOptions& o, std::string_view subcom
 
 bool parseFilterCommand(std::vector<std::string> words, std::string_view subcommand, const char* helpStart,
                         const char* helpEnd, FilterOptions& options, std::string& input, std::string& output,
-                        const std::function<bool(Arguments&)>& own) {
+                        const std::function<bool(Arguments&)>& own, bool outputOptional) {
   Arguments args(std::move(words));
   std::vector<std::string> positional;
   while (!args.done()) {
@@ -99,6 +99,10 @@ bool parseFilterCommand(std::vector<std::string> words, std::string_view subcomm
     }
     if (!takeFilterOption(args, options, subcommand) && !own(args))
       usageError("unknown option " + args.peek(), subcommand);
+  }
+  if (positional.size() == 1 && outputOptional) {
+    input = positional[0];
+    return true;
   }
   if (positional.size() != 2) usageError(std::string(subcommand) + " takes an input file and an output", subcommand);
   input = positional[0];

@@ -37,10 +37,10 @@ bool takeFilterOption(Arguments& args, FilterOptions& options, std::string_view 
 // The words of a command that runs the filter on IN and OUT: -h prints `helpStart`, the shared
 // options' lines and `helpEnd` and gives false; the shared options; the command's own, which
 // `own` takes (false: not one of them); an unknown option is a usage error. IN and OUT must be
-// the two positional words.
+// the two positional words; with `outputOptional`, OUT may be left out (`output` stays empty).
 bool parseFilterCommand(std::vector<std::string> words, std::string_view subcommand, const char* helpStart,
                         const char* helpEnd, FilterOptions& options, std::string& input, std::string& output,
-                        const std::function<bool(Arguments&)>& own);
+                        const std::function<bool(Arguments&)>& own, bool outputOptional = false);
 
 // A whole number from lo to hi; a usage error otherwise.
 int numberOption(const std::string& text, const char* name, int lo, int hi, std::string_view subcommand);
