@@ -35,9 +35,10 @@ GimpValueArray* run(GimpProcedure* procedure, GimpRunMode mode, GimpImage* image
   const ondamere::gimp::ProcedureOutcome outcome = ondamere::gimp::runProcedure(call);
   if (outcome.status == GIMP_PDB_SUCCESS && mode != GIMP_RUN_NONINTERACTIVE) gimp_displays_flush();
   if (outcome.message.empty()) return gimp_procedure_new_return_values(procedure, outcome.status, nullptr);
-  // A person sees the message in the error console; a script gets it with the failing status.
-  if (mode == GIMP_RUN_INTERACTIVE) {
-    gimp_message(outcome.message.c_str());
+  // GIMP shows a failure's message to a person and gives it to a script; a cancel it takes as no
+  // failure and says nothing of, so a person reads of it in the error console.
+  if (outcome.status == GIMP_PDB_CANCEL) {
+    if (mode == GIMP_RUN_INTERACTIVE) gimp_message(outcome.message.c_str());
     return gimp_procedure_new_return_values(procedure, outcome.status, nullptr);
   }
   GError* error = g_error_new_literal(GIMP_PLUG_IN_ERROR, 0, outcome.message.c_str());
