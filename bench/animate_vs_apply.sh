@@ -33,12 +33,13 @@ frames=50
 pictures=20
 for i in $(seq -w 1 $pictures); do cp "$sample" "$work/photo-$i.jpg"; done
 
-# Frame k of the default animation sweeps both waves to round(100 k / 49).
+# Frame k of the default animation sweeps both waves to round(100 k / 49), 50 below that in the
+# dialog's numbers.
 apply_loop() {
   mkdir -p "$work/loop"
   for k in $(seq 0 $((frames - 1))); do
     sweep=$(((200 * k + frames - 1) / (2 * (frames - 1))))
-    "$ondamere" apply --preset $preset --set wave1Sweep=$sweep,wave2Sweep=$sweep "$sample" \
+    "$ondamere" apply --preset $preset --set wave1Sweep=$((sweep - 50)),wave2Sweep=$((sweep - 50)) "$sample" \
       "$work/loop/frame-$(printf %04d $((k + 1))).png"
   done
 }

@@ -37,19 +37,24 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/ondamere-bytes.XXXXXX") || die "cannot make a 
 trap 'rm -rf "$work"' EXIT
 export ONDAMERE_SETTINGS="$work/settings"
 
-# A random setting over the dialog's ranges, as --set takes it.
+# A random setting over the dialog's ranges, as --set takes it: every parameter with its form
+# from `ondamere presets --help` ("-50 to 50", "x,y: -25 to 25 each", "MODE,RRGGBB").
 random_setting() {
-  awk -v seed="$1" 'BEGIN { srand(seed);
-    split("wave1PlacementV wave1PlacementH wave2PlacementV wave2PlacementH", p, " ")
-    for (i = 1; i <= 4; i++) s = s p[i] "=" int(rand() * 201) ","
-    split("wave1Intensity wave2Intensity wave1Frequency wave2Frequency wave1Decay wave2Decay wave1Sweep wave2Sweep viewAngle refraction wave1Rotate wave2Rotate wave1Expand wave2Expand shadowContrast", q, " ")
-    for (i = 1; i <= 15; i++) s = s q[i] "=" int(rand() * 101) ","
-    s = s "wave1Shape=" int(rand() * 4) ",wave2Shape=" int(rand() * 4) ","
-    s = s "wave1Visibility=" int(rand() * 4) ",wave2Visibility=" int(rand() * 4) ","
-    s = s "lighting=" (int(rand() * 51) + 128 * int(rand() * 51)) ","
-    s = s "brightness=" (int(rand() * 41) * 512 + int(rand() * 101)) ","
-    s = s "transparencyMask=" int(rand() * 2) ",showEdges=" int(rand() * 2)
-    print s }'
+  "$now" presets --help | sed -n '/^Parameters/,/^$/p' | grep '^  [a-zA-Z]' |
+    awk -v seed="$1" 'BEGIN { srand(seed); split("Foreground Background Picker Transparent", mode, " ") }
+      function pick(low, high) { return low + int(rand() * (high - low + 1)) }
+      { name = $1
+        if ($2 == "MODE,RRGGBB") value = mode[pick(1, 4)] "," sprintf("%02X%02X%02X", pick(0, 255), pick(0, 255), pick(0, 255))
+        else if ($3 == "to") value = pick($2, $4)
+        else value = pick($3, $5) "," pick($3, $5)
+        s = s (s == "" ? "" : ",") name "=" value }
+      END { print s }'
+}
+
+# The earlier build may read --set otherwise: both get the setting as a record, made by this one.
+record_of() {  # setting, record file
+  "$now" apply --preset Pond --set "$1" "$tiny" "$work/tiny-out.png" || die "this build refused the setting $1"
+  "$now" presets export "Last Used" "$2"
 }
 
 run_case() {  # name, options...
@@ -69,7 +74,10 @@ total=0
 while IFS= read -r preset; do
   run_case "$preset" --preset "$preset"
 done < <("$now" presets list | sed -n 's/^ \{0,1\}//p' | grep -v '^>')
+tiny=$work/tiny.png
+convert -size 4x4 xc:gray "$tiny"
 for i in $(seq 1 "$count"); do
-  run_case "random $i" --set "$(random_setting $((seed * 1000 + i)))"
+  record_of "$(random_setting $((seed * 1000 + i)))" "$work/random.rec"
+  run_case "random $i" --record "$work/random.rec"
 done
 echo "total differing pixels: $total"

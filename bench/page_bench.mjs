@@ -21,12 +21,12 @@ const page = join(root, 'build/web');
 const sample = join(root, 'resources/samples/dragonfly.jpg');
 const repsAt = process.argv.indexOf('--reps');
 const reps = repsAt > 0 ? Number(process.argv[repsAt + 1]) : 5;
-// BM_PreviewPass's setting (tests/model/model_driver.h), every parameter named.
-const kRipple = 'wave1PlacementV=90,wave1PlacementH=110,wave2PlacementV=130,wave2PlacementH=70,wave1Intensity=80,' +
-  'wave2Intensity=55,wave1Frequency=40,wave2Frequency=65,wave1Decay=30,wave2Decay=45,wave1Sweep=20,wave2Sweep=35,' +
-  'wave1Shape=0,wave2Shape=1,lighting=1955,brightness=5180,backgroundColor=0x203040,viewAngle=40,refraction=60,' +
-  'differentialShadowing=0,wave1Rotate=50,wave2Rotate=62,wave1Expand=60,wave2Expand=40,shadowContrast=50,' +
-  'wave1Spirality=0,wave2Spirality=0,wave1Visibility=2,wave2Visibility=2,transparencyMask=0,showEdges=0';
+// BM_PreviewPass's setting (tests/model/model_driver.h), every parameter named, in the dialog's numbers.
+const kRipple = 'wave1PlacementV=-9,wave1PlacementH=11,wave2PlacementV=31,wave2PlacementH=-29,wave1Intensity=80,' +
+  'wave2Intensity=55,wave1Frequency=-10,wave2Frequency=15,wave1Decay=-20,wave2Decay=-5,wave1Sweep=-30,wave2Sweep=-15,' +
+  'wave1Shape=0,wave2Shape=1,lighting=10,-10,brightness=10,60,backgroundColor=Foreground,403020,viewAngle=-10,' +
+  'refraction=10,differentialShadowing=-25,-25,wave1Rotate=0,wave2Rotate=12,wave1Expand=10,wave2Expand=-10,' +
+  'shadowContrast=0,wave1Spirality=0,wave2Spirality=0,wave1Visibility=2,wave2Visibility=2,transparencyMask=0,showEdges=0';
 const kDecayRow = 176;  // the Wave-I Decay slider
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -3,8 +3,9 @@
 # Builds the release's downloads into build/package/: the Debian packages ondamere and
 # gimp-plugin-ondamere for this system's release (debhelper, from packaging/debian/, in the build
 # tree build/package-tree/RELEASE) into build/package/RELEASE/, the same for Debian 13 in its root
-# (tools/trixie-root.sh) into build/package/trixie/, and the Windows zip (from the trees of the
-# windows-x86 and windows-x64 presets, brought up to date here).
+# (tools/trixie-root.sh) into build/package/trixie/, and the Windows downloads, the zip and the
+# installer (from the trees of the windows-x86 and windows-x64 presets, brought up to date here; the
+# installer holds what the zip holds).
 # Usage: packaging/make-packages.sh [deb|trixie|zip|all]   (JOBS: parallel build jobs, default every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -62,12 +63,22 @@ zip_file() {
     cp "$tree/bin/Ondamere.8bf" "$tree/bin/ondamere.exe" resources/help/* "$folder/"
   done
   sed "s/@VERSION@/$version/g" packaging/windows/README.txt | sed 's/$/\r/' >"$stage/$name/README.txt"
-  sed 's/$/\r/' packaging/debian/copyright >"$stage/$name/LICENSES.txt"
+  packaging/windows/licenses.sh | sed 's/$/\r/' >"$stage/$name/LICENSES.txt"
   sed 's/$/\r/' CHANGELOG.md >"$stage/$name/CHANGELOG.txt"
   # The same bytes for the same files: the release's date on every entry, a fixed order.
   find "$stage/$name" -exec touch -d "$date 00:00:00Z" {} +
   (cd "$stage" && find "$name" | LC_ALL=C sort | zip -q -X -D "$out/$name.zip" -@)
+  setup_file "$stage/$name"
   rm -rf "$stage" "$out"/windows-*.log
+}
+
+# The installer (packaging/windows/installer.nsi, NSIS) of the zip's contents in folder $1; unsigned.
+setup_file() {
+  local setup=$out/ondamere-$version-windows-setup.exe
+  rm -f "$setup"
+  makensis -V2 -DVERSION="$version" -DSTAGE="$1" -DOUTFILE="$setup" packaging/windows/installer.nsi \
+    >"$out/windows-setup.log" 2>&1 || { tail -20 "$out/windows-setup.log" >&2; echo "the Windows installer failed to build" >&2; exit 1; }
+  rm -f "$out/windows-setup.log"
 }
 
 case $what in
@@ -77,4 +88,4 @@ case $what in
   all) debs; trixie_debs; zip_file ;;
   *) echo "usage: $0 [deb|trixie|zip|all]" >&2; exit 2 ;;
 esac
-find "$out" -maxdepth 2 \( -name '*.deb' -o -name '*.zip' \) -printf '%s %p\n' | sort -k2
+find "$out" -maxdepth 2 \( -name '*.deb' -o -name '*.zip' -o -name '*.exe' \) -printf '%s %p\n' | sort -k2

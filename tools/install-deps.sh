@@ -11,7 +11,7 @@ build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchma
        libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libx11-dev libmpfr-dev scdoc bash-completion man-db
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils
        desktop-file-utils appstream)
-package=(build-essential debhelper dpkg-dev lintian zip unzip mmdebstrap zstd)  # mmdebstrap: the Debian 13 root
+package=(build-essential debhelper dpkg-dev lintian zip unzip nsis mmdebstrap zstd)  # mmdebstrap: the Debian 13 root
 # The browser page: its compiler, the browser its tests drive, and Node for both (npm comes with
 # some Node packagings; Debian's own is a package of its own).
 web=(emscripten chromium nodejs)

@@ -102,8 +102,9 @@ case ${1:-} in
     mount -t tmpfs tmpfs "$root/dev/shm"
     mount --bind "$source" "$root/src"
     cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+    # A clean environment; CI's flag passes, as the tests take it (a missing download fails there).
     chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin LANG=C.UTF-8 \
-      TERM=dumb "$@"
+      TERM=dumb ${CI:+CI=$CI} "$@"
     ;;
   remove)
     [ $# -eq 2 ] || die "usage: $0 remove DIR"

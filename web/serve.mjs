@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Serves the page's folder on 127.0.0.1 with the headers that make it cross-origin isolated (so
 // that the threaded module can share its memory with its workers). Only files inside the folder
-// are served; nothing else is read.
+// are served, also through symbolic links (those that lead out of it are refused); nothing else is
+// read, and only GET and HEAD are answered.
 // Usage: node serve.mjs [FOLDER] [--port N] [--no-isolation]; or startServer() from a script.
 import {createServer} from 'node:http';
-import {readFile} from 'node:fs/promises';
+import {readFile, realpath} from 'node:fs/promises';
 import {extname, join, resolve, sep} from 'node:path';
 import {pathToFileURL} from 'node:url';
 
@@ -15,10 +16,16 @@ const types = {
 };
 
 // Resolves to the listening server once it listens (port 0: any free port).
-export function startServer({folder, port = 8000, isolated = true}) {
+export async function startServer({folder, port = 8000, isolated = true}) {
   const root = resolve(folder);
+  const realRoot = await realpath(root);
+  const inside = (file, folder) => file === folder || file.startsWith(folder + sep);
   const server = createServer(async (request, response) => {
     const headers = {'Cache-Control': 'no-cache'};
+    if (request.method !== 'GET' && request.method !== 'HEAD') {
+      response.writeHead(405, {...headers, Allow: 'GET, HEAD'}).end('only GET and HEAD');
+      return;
+    }
     let path;
     try {
       path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
@@ -31,12 +38,23 @@ export function startServer({folder, port = 8000, isolated = true}) {
       headers['Cross-Origin-Opener-Policy'] = 'same-origin';
       headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
     }
-    if (file !== root && !file.startsWith(root + sep)) {
+    if (!inside(file, root)) {
+      response.writeHead(403, headers).end('outside the page');
+      return;
+    }
+    let real;
+    try {
+      real = await realpath(file);
+    } catch {
+      response.writeHead(404, headers).end('not found');
+      return;
+    }
+    if (!inside(real, realRoot)) {
       response.writeHead(403, headers).end('outside the page');
       return;
     }
     try {
-      const body = await readFile(file);
+      const body = await readFile(real);
       headers['Content-Type'] = types[extname(file).toLowerCase()] ?? 'application/octet-stream';
       response.writeHead(200, headers).end(request.method === 'HEAD' ? undefined : body);
     } catch {

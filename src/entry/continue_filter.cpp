@@ -6,6 +6,7 @@
 #include "engine/filter_run.h"
 #include "engine/render_engine.h"
 #include "entry/preview_scale.h"
+#include "entry/own_host_loans.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/window.h"
@@ -46,6 +47,7 @@ void continueFilter(FilterRecord& record, EntryState& state, MainDialog dialog) 
   run->previewScale = previewScale(record.imageSize);
   run->module = state.moduleInstance;
   run->presets.presetIndexBase = 6;
+  run->presets.chosenEntry = chosenPresetOf(record);
   {
     auto engine = std::make_unique<RenderEngine>(*run);
     if (state.showDialog) runDialog(*run, state, dialog, hostWindow(record));

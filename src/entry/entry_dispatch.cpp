@@ -4,7 +4,7 @@
 #include "entry/continue_filter.h"
 #include "entry/entry_state.h"
 #include "host/filter_record.h"
-#include "entry/script_host.h"
+#include "entry/own_host_loans.h"
 #include "entry/start_request.h"
 #include "platform/module.h"
 
@@ -21,7 +21,7 @@ void dispatch(Selector selector, FilterRecord* record, EntryState& state, MainDi
       break;
     case Selector::Continue:
       if (record) {
-        const AttachedScriptHost scriptHost(*record);
+        const OwnHostLoans loans(*record);
         continueFilter(*record, state, dialog);
       } else
         state.entryResult = kResultOutOfMemory;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "host/filter_record.h"
-#include "host/own_host.h"
 #include "hosting/colour_service.h"
+#include "hosting/own_host_procedure.h"
 #include "platform/colour_chooser.h"
 
 namespace ondamere::hosting {
@@ -108,8 +108,8 @@ void describeImage(host::FilterRecord& rec, const FilterJob& job, host::Platform
     rec.backColor[i] = job.background[static_cast<std::size_t>(i)];
     rec.foreColor[i] = job.foreground[static_cast<std::size_t>(i)];
   }
-  rec.hostSig = host::kOwnHostSignature;
-  rec.hostProc = job.hostProc;
+  rec.hostSig = job.hostSignature;
+  rec.hostProc = job.hostProc ? job.hostProc : ownHostProcedure();
   rec.imageMode = 3;  // RGB colour
   rec.imageHRes = rec.imageVRes = 72 << 16;
   rec.wholeSize = rec.imageSize;

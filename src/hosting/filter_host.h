@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/host_types.h"
+#include "host/own_host.h"
 #include "host/plugin_entry.h"
 #include "hosting/image.h"
 
@@ -26,7 +27,8 @@ struct FilterJob {
   std::function<void(std::int32_t, std::int32_t)> progress;  // the host's progressProc
   bool askParameters = false;  // the parameters selector first, as from the filter menu: the dialog
   std::intptr_t parentWindow = 0;  // the host's window for the dialog (PlatformData.hwnd); 0 for none
-  host::HostProc hostProc = nullptr;  // our host's procedure (host/own_host.h), or none
+  host::HostProc hostProc = nullptr;  // our host's procedure; none: ownHostProcedure() (own_host_procedure.h)
+  host::OSType hostSignature = host::kOwnHostSignature;  // another host's, for tests that play one
 };
 
 struct FilterOutcome {

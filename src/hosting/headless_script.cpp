@@ -1,11 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "hosting/headless_script.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
-#include "host/own_host.h"
 
 namespace ondamere::hosting {
 namespace {
@@ -14,10 +12,6 @@ std::optional<HeadlessScriptFiles> lent;
 platform::HeadlessScript answer{};
 
 const char* textOrNull(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
-
-void ONDAMERE_HOST_CALL hostProc(std::int16_t selector, std::intptr_t* data) {
-  if (selector == host::kHostProcHeadlessScript && data && lent) *data = reinterpret_cast<std::intptr_t>(&answer);
-}
 
 std::optional<std::string> variable(const char* name) {
   const char* value = std::getenv(name);
@@ -29,10 +23,9 @@ std::optional<std::string> variable(const char* name) {
 void lendHeadlessScript(const HeadlessScriptFiles& files) {
   lent = files;
   answer = {sizeof(platform::HeadlessScript), lent->path.c_str(), textOrNull(lent->shots),
-            textOrNull(lent->transcript), textOrNull(lent->screen), lent->realClock ? 1 : 0};
+            textOrNull(lent->transcript), textOrNull(lent->screen), lent->realClock ? 1 : 0,
+            lent->stopRequested};
 }
-
-host::HostProc headlessScriptHostProc() { return lent ? hostProc : nullptr; }
 
 const platform::HeadlessScript* lentHeadlessScript() { return lent ? &answer : nullptr; }
 

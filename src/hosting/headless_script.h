@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "host/host_types.h"
 #include "platform/script_seam.h"
 
 namespace ondamere::hosting {
@@ -16,13 +15,12 @@ struct HeadlessScriptFiles {
   std::optional<std::string> transcript;  // the file that records boxes, opens and pictures
   std::optional<std::string> screen;      // WIDTHxHEIGHT
   bool realClock = false;                 // waits in real time, not on the virtual clock
+  std::int32_t (*stopRequested)() = nullptr;  // nonzero once the run is stopping: the script ends
 };
 
-// From now on the procedure below answers the module's request with `files`.
+// From now on our host procedure (own_host_procedure.h) answers the module's request with `files`.
 void lendHeadlessScript(const HeadlessScriptFiles& files);
-// Our host procedure that answers it; null before a script is lent.
-host::HostProc headlessScriptHostProc();
-// The answer itself, for programs that link the window system in; null before a script is lent.
+// The answer itself, also for programs that link the window system in; null before a script is lent.
 const platform::HeadlessScript* lentHeadlessScript();
 
 // The script our host's own environment names: ONDAMERE_SCRIPT, with ONDAMERE_SHOT_DIR,

@@ -16,9 +16,9 @@ namespace ondamere::hosting {
 
 using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 
-// (parameter index, value) pairs from "name=value,name=value". Values are decimal or 0x-hex and
-// must be values the dialog can show (parameter_set.h: shownByDialog). Throws HostingError (Setting),
-// its message naming `option`, the command-line option the text came from.
+// (parameter index, stored value) pairs from "name=value,name=value": names in any case, values
+// in the dialog's numbers (dialog_values.h). Throws HostingError (Setting), its message naming
+// `option`, the command-line option the text came from, and the dialog's form of a bad value.
 std::vector<std::pair<int, std::int32_t>> parseAssignments(std::string_view text, std::string_view option = "--set");
 
 // Reads a 64-byte record file and checks it. Throws HostingError (Setting).

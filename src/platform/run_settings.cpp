@@ -2,8 +2,8 @@
 #include "platform/run_settings.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/settings_store.h"
 
@@ -12,17 +12,24 @@ namespace {
 
 constexpr std::size_t kLargestRecord = 256;  // a run holds one record; anything longer is damage
 
-const char* runFile() {
-  const char* path = std::getenv(kRunSettingsVariable);
-  return path && *path ? path : nullptr;
+std::string& attached() {
+  static std::string path;
+  return path;
 }
+
+const char* runFile() { return attached().empty() ? nullptr : attached().c_str(); }
 
 }  // namespace
 
+void attachRunSettings(const char* path) { attached() = path ? path : ""; }
+
 bool runSettingsActive() { return runFile() != nullptr; }
 
-int queryRunSetting(std::span<std::uint8_t> data, std::size_t* length) {
-  const char* path = runFile();
+int queryRunSetting(std::span<std::uint8_t> data, std::size_t* length) { return readRunFile(runFile(), data, length); }
+
+int setRunSetting(std::span<const std::uint8_t> data) { return writeRunFile(runFile(), data); }
+
+int readRunFile(const char* path, std::span<std::uint8_t> data, std::size_t* length) {
   std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
   if (!file) return kSettingsAccessDenied;
   std::uint8_t bytes[kLargestRecord + 1];
@@ -37,8 +44,7 @@ int queryRunSetting(std::span<std::uint8_t> data, std::size_t* length) {
   return kSettingsOk;
 }
 
-int setRunSetting(std::span<const std::uint8_t> data) {
-  const char* path = runFile();
+int writeRunFile(const char* path, std::span<const std::uint8_t> data) {
   if (data.size() > kLargestRecord) return kSettingsInvalidParameter;
   std::FILE* file = path ? std::fopen(path, "wb") : nullptr;
   if (!file) return kSettingsAccessDenied;

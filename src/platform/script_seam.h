@@ -46,6 +46,7 @@ struct HeadlessScript {
   const char* transcript;     // the file that records boxes, opens and pictures; null: none
   const char* screen;         // WIDTHxHEIGHT; null: the default
   std::int32_t realClock;     // nonzero: waits take real time, not the virtual clock's
+  std::int32_t (*stopRequested)();  // nonzero once the host's run is stopping: no step plays after
 };
 
 // This platform's side of the seam (Windows).

@@ -172,6 +172,9 @@ struct PaintRecord {
 };
 Canvas* beginPaint(Window* window, PaintRecord& record);
 void endPaint(Window* window, PaintRecord& record);
+// Puts what the windows show on the screen now (GdiFlush): before a dialog of another toolkit
+// takes the thread, so that what was closed (a popup) is not left drawn behind it.
+void showNow();
 
 // Cursors. loadCursor finds a cursor resource of the module; cursors live as long as the module.
 Cursor* loadCursor(Module* module, std::uint16_t id);

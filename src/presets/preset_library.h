@@ -75,6 +75,9 @@ class PresetLibrary {
   SettingsBlock& block;
   PackingTable packingTable = kPackingTable;
   std::string registryKey;
+  // The box entry the dialog shows at first when it stands for the setting loaded (a stored preset
+  // our own host chose); empty: ">Last Used".
+  std::string chosenEntry;
   std::uint8_t versionByte = kRecordVersion;
   std::uint8_t revisionByte = kRecordRevision;
   std::int32_t recordSize = static_cast<std::int32_t>(kRecordSize);

@@ -12,14 +12,7 @@ constexpr int streamBits(PackingTable table) {
     bits += table[i].width;
   return bits;
 }
-static_assert(streamBits(kPackingTable) == 243, "the stream holds bits 48 to 290");
-
-constexpr bool widthsMatchParameters() {
-  for (const PackingPair& p : kPackingTable)
-    if (p.index != kPackingEnd && (p.index >= kParamCount || p.width != kParams[p.index].bits)) return false;
-  return true;
-}
-static_assert(widthsMatchParameters(), "the packing table and the parameter table disagree");
+static_assert(streamBits(kPackingTable) == kStreamBits, "the packing table stores every parameter's bits");
 
 // Calls f(pair) for each table pair up to the end marker. Pairs whose index lies outside the
 // ParameterSet still take their bits, so the fields after them stay in place.

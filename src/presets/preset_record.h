@@ -6,7 +6,7 @@
 //   bytes 0-3   checksum over bytes 4 to 63, unsigned 32-bit little-endian
 //   byte  4     format version (3); any other version is invalid
 //   byte  5     revision (2); 0 and 1 are older revisions, converted when unpacked
-//   bytes 6-36  the parameters, stream bits 48 to 290 in packing-table order (bit_stream.h)
+//   bytes 6-36  the parameters, stream bits 48 to 290 in kStreamOrder (bit_stream.h)
 //   byte  63    bit 0: the user mark
 // Records are read and written field by field through the bit stream, never as a struct.
 #include <array>
@@ -41,13 +41,17 @@ inline constexpr std::uint8_t kPackingEnd = 0xFF;
 inline constexpr std::size_t kMaxPackingPairs = 58;  // traversals stop here even without a marker
 using PackingTable = std::span<const PackingPair>;
 
-// Stream order: the placements, the Wave-I group (4, 6, 8, 10, 12), then the Wave-II group.
-inline constexpr std::array<PackingPair, 32> kPackingTable{{
-    {0, 9},   {1, 9},   {2, 9},   {3, 9},   {4, 7},   {6, 7},   {8, 7},  {10, 7},
-    {12, 6},  {5, 7},   {7, 7},   {9, 7},   {11, 7},  {13, 6},  {14, 14}, {15, 16},
-    {16, 26}, {17, 7},  {18, 7},  {19, 14}, {20, 7},  {21, 7},  {22, 7},  {23, 7},
-    {24, 7},  {25, 4},  {26, 4},  {27, 4},  {28, 4},  {29, 2},  {30, 2},  {kPackingEnd, 0},
-}};
+// The stream's fields, in kStreamOrder with each parameter's width, then the end marker.
+constexpr std::array<PackingPair, kParamCount + 1> packingTableOf(const std::array<ParamIndex, kParamCount>& order) {
+  std::array<PackingPair, kParamCount + 1> table{};
+  for (std::size_t i = 0; i < order.size(); ++i)
+    table[i] = {static_cast<std::uint8_t>(order[i]), static_cast<std::uint8_t>(kParams[order[i]].bits)};
+  table[kParamCount] = {kPackingEnd, 0};
+  return table;
+}
+inline constexpr auto kPackingTable = packingTableOf(kStreamOrder);
+static_assert(kPackingTable.size() <= kMaxPackingPairs, "traversals stop at kMaxPackingPairs");
+static_assert(kStreamStart + kStreamBits <= 8 * kUserMarkByte, "the stream ends before the user mark's byte");
 
 // The shift step shared with the waveform diagrams' change hash: 11 times, shift left by one
 // and set bit 0 to the old bit 30.

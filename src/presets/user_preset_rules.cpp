@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "presets/user_preset_rules.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
 #include "platform/settings_store.h"
 #include "presets/preset_names.h"
@@ -27,6 +29,25 @@ std::size_t utf8Length(std::string_view s, std::size_t at) {
   return length;
 }
 
+// The code point of the valid sequence of `length` bytes at `at`.
+char32_t codePoint(std::string_view s, std::size_t at, std::size_t length) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[at + i]); };
+  if (length == 1) return byte(0);
+  char32_t value = byte(0) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) value = value << 6 | (byte(i) & 0x3F);
+  return value;
+}
+
+// What a terminal or the box would act on instead of showing: C0 and C1 controls, DEL, and the
+// bidirectional embeddings, overrides and isolates that reorder the text around them.
+enum class Hidden { None, Control, Bidirectional };
+
+Hidden hiddenKind(char32_t c) {
+  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return Hidden::Control;
+  if ((c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069)) return Hidden::Bidirectional;
+  return Hidden::None;
+}
+
 }  // namespace
 
 std::string presetNameProblem(std::string_view name, bool utf8) {
@@ -35,9 +56,35 @@ std::string presetNameProblem(std::string_view name, bool utf8) {
     if (c < 0x20 || c == 0x7F) return "a control character at byte " + std::to_string(at + 1);
     const std::size_t length = utf8 ? utf8Length(name, at) : 1;
     if (length == 0) return "a byte that is not UTF-8 at byte " + std::to_string(at + 1);
+    if (utf8) {
+      const Hidden hidden = hiddenKind(codePoint(name, at, length));
+      if (hidden == Hidden::Control) return "a control character at byte " + std::to_string(at + 1);
+      if (hidden == Hidden::Bidirectional)
+        return "a bidirectional control character at byte " + std::to_string(at + 1);
+    }
     at += length;
   }
   return "";
+}
+
+std::string escapedPresetName(std::string_view name) {
+  std::string shown;
+  for (std::size_t at = 0; at < name.size();) {
+    const std::size_t length = std::max<std::size_t>(utf8Length(name, at), 1);
+    const bool whole = utf8Length(name, at) != 0;
+    const char32_t c = whole ? codePoint(name, at, length) : static_cast<unsigned char>(name[at]);
+    if (hiddenKind(c) != Hidden::None) {
+      for (std::size_t i = 0; i < length; ++i) {
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(name[at + i]));
+        shown += escaped;
+      }
+    } else {
+      shown.append(name.substr(at, length));
+    }
+    at += length;
+  }
+  return shown;
 }
 
 bool userPresetFits(std::string_view key, std::string_view name) {

@@ -13,9 +13,14 @@ namespace ondamere {
 inline constexpr int kMaxUserPresets = kMaxListedRegistryValues - 1;
 
 // Why `name` cannot name a preset ("a control character at byte 3"), or empty when it can.
-// `utf8`: the name must be valid UTF-8 (text from the command line or GIMP, not the dialog's
-// single-byte text).
+// `utf8`: the name must be valid UTF-8 without C1 controls or bidirectional embeddings,
+// overrides and isolates (text from the command line or GIMP, not the dialog's single-byte text,
+// whose bytes 0x80 to 0x9F are letters and signs in the Windows code page).
 std::string presetNameProblem(std::string_view name, bool utf8);
+
+// `name` as a terminal may show it: the bytes of control characters (C0, DEL, C1, also as a
+// single byte) and of bidirectional controls as \xNN; everything else as it is.
+std::string escapedPresetName(std::string_view name);
 
 // Whether storing user preset `name` under `key` keeps every value listed: it replaces one, or
 // fewer than kMaxUserPresets are stored.

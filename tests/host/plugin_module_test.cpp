@@ -137,10 +137,12 @@ TEST_F(PluginModule, AboutAnswersZeroAndTouchesNothing) {
   EXPECT_EQ(std::memcmp(&about, &before, sizeof about), 0);
 }
 
-std::intptr_t lentScript = 0;  // what the host procedure below answers for the headless script
+std::intptr_t lentScript = 0;   // what the host procedure below answers for the headless script
+std::intptr_t lentRunFile = 0;  // and for the run's settings file
 
 void ONDAMERE_HOST_CALL lendingHostProc(std::int16_t selector, std::intptr_t* data) {
   if (selector == kHostProcHeadlessScript && data) *data = lentScript;
+  if (selector == kHostProcRunSettings && data) *data = lentRunFile;
 }
 
 // A variable set for the scope of a test, and put back as it was.
@@ -170,7 +172,8 @@ TEST_F(PluginModule, OnlyOurOwnHostLendsTheDialogAScript) {
   // No window opens instead: the video driver named is none.
   const ScopedVariable display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", "none");
   const ScopedVariable named("ONDAMERE_SCRIPT", script.c_str()), pictures("ONDAMERE_SHOT_DIR", shots.c_str());
-  const platform::HeadlessScript lent{sizeof(platform::HeadlessScript), script.c_str(), shots.c_str(), nullptr, nullptr, 0};
+  const platform::HeadlessScript lent{sizeof(platform::HeadlessScript), script.c_str(), shots.c_str(), nullptr, nullptr, 0,
+                                        nullptr};
   lentScript = reinterpret_cast<std::intptr_t>(&lent);
   for (bool ours : {false, true}) {
     SCOPED_TRACE(ours ? "our host" : "another host");
@@ -188,6 +191,47 @@ TEST_F(PluginModule, OnlyOurOwnHostLendsTheDialogAScript) {
     EXPECT_EQ(out != picture.pixels, ours);
   }
   lentScript = 0;
+}
+
+// The run's "Last Used" is kept in the file our own host lends: another host's run uses the store
+// itself, and a file that the environment names is never opened.
+TEST_F(PluginModule, OnlyOurOwnHostLendsTheRunsSettingsFile) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "lent-run";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string runFile = (folder / "run").string(), named = (folder / "named").string();
+  const auto whirlpool = builtin("WHIRLPOOL"), pond = builtin("POND"), alighting = builtin("ALIGHTING");
+  const auto write = [](const std::string& path, const std::array<std::uint8_t, kRecordSize>& record) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(record.data()), record.size());
+  };
+  const auto read = [](const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {});
+  };
+  write(named, alighting);
+  const ScopedVariable variable("ONDAMERE_RUN_SETTINGS", named.c_str());
+  lentRunFile = reinterpret_cast<std::intptr_t>(runFile.c_str());
+  for (bool ours : {false, true}) {
+    SCOPED_TRACE(ours ? "our host" : "another host");
+    ASSERT_EQ(platform::setSetting(kRegistryKey, kLastUsed, platform::SettingsType::Binary, whirlpool), 0);
+    write(runFile, pond);
+    Picture picture = test::testPicture(45, 37, 3);
+    std::vector<std::uint8_t> in = picture.pixels, out = picture.pixels;
+    FilterRecord r = blockFor(picture, in, out, nullptr);
+    r.hostProc = lendingHostProc;
+    if (ours) r.hostSig = kOwnHostSignature;
+    ASSERT_EQ(call(Selector::Prepare, &r), kResultOk);
+    ASSERT_EQ(call(Selector::Start, &r), kResultOk);
+    ASSERT_EQ(call(Selector::Continue, &r), kResultOk);
+    call(Selector::Finish, &r);
+    EXPECT_EQ(out, test::engineRender(ours ? pond : whirlpool, picture, nullptr));
+    std::array<std::uint8_t, kRecordSize> stored{};
+    ASSERT_EQ(platform::querySetting(kRegistryKey, kLastUsed, stored), 0);
+    EXPECT_EQ(stored, whirlpool);  // another host's run saves it again; ours keeps it in the run
+    EXPECT_EQ(read(runFile), std::vector<std::uint8_t>(pond.begin(), pond.end()));
+    EXPECT_EQ(read(named), std::vector<std::uint8_t>(alighting.begin(), alighting.end()));
+  }
+  lentRunFile = 0;
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "host/own_host.h"
 #include "hosting/hosting_error.h"
+#include "hosting/own_host_procedure.h"
 #include "platform/resources.h"
 #include "platform/run_settings.h"
 #include "platform/settings_store.h"
@@ -50,6 +52,20 @@ std::vector<std::string> moduleListing(RecordBytes* lastUsed = nullptr) {
   }
 }
 
+// The run's file as the module finds it: what our host procedure answers.
+std::string askedRunFile() {
+  std::intptr_t data = 0;
+  ownHostProcedure()(host::kHostProcRunSettings, &data);
+  return data ? reinterpret_cast<const char*>(data) : "";
+}
+
+// The module's side during its continue call: the file it was lent, attached.
+class AsTheModule {
+ public:
+  AsTheModule() { platform::attachRunSettings(askedRunFile().c_str()); }
+  ~AsTheModule() { platform::attachRunSettings(nullptr); }
+};
+
 class RunSettingsTest : public ::testing::Test {
  protected:
   test::TempSettings settings;
@@ -66,7 +82,8 @@ TEST_F(RunSettingsTest, TheModuleSeesTheRunsLastUsedAndTheUsersStoreChangesOnlyO
     RunSettings run(pond);
     path = run.path();
     EXPECT_EQ(std::filesystem::path(path).parent_path(), temporary.path());
-    EXPECT_EQ(std::getenv(platform::kRunSettingsVariable), path);
+    EXPECT_EQ(askedRunFile(), path);
+    const AsTheModule module;
     RecordBytes seen{}, listed{};
     std::string name(kLastUsed);
     ASSERT_EQ(registryAccess(kRegistryKey, name, seen, 0), 0);
@@ -81,9 +98,10 @@ TEST_F(RunSettingsTest, TheModuleSeesTheRunsLastUsedAndTheUsersStoreChangesOnlyO
   }  // not committed: a failure
   EXPECT_EQ(stored(kLastUsed), whirlpool);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_EQ(std::getenv(platform::kRunSettingsVariable), nullptr);
+  EXPECT_EQ(askedRunFile(), "");
   {
     RunSettings run(pond);
+    const AsTheModule module;
     EXPECT_EQ(saveLastUsed(kRegistryKey, alighting), 0);
     run.commit();
   }
@@ -95,6 +113,7 @@ TEST_F(RunSettingsTest, WithoutAChoiceTheRunStartsFromTheUsersLastUsedOrNone) {
   store("Mine", alighting);
   {
     RunSettings run(std::nullopt);  // a first run: no "Last Used" anywhere
+    const AsTheModule module;
     EXPECT_EQ(moduleListing(), (std::vector<std::string>{"Mine"}));
     run.commit();  // nothing applied, nothing stored
     EXPECT_EQ(stored(kLastUsed), std::nullopt);
@@ -105,6 +124,7 @@ TEST_F(RunSettingsTest, WithoutAChoiceTheRunStartsFromTheUsersLastUsedOrNone) {
   }
   store(kLastUsed, whirlpool);
   RunSettings run(std::nullopt);
+  const AsTheModule module;
   RecordBytes seen{};
   std::string name(kLastUsed);
   ASSERT_EQ(registryAccess(kRegistryKey, name, seen, 0), 0);

@@ -6,6 +6,7 @@
 # Changes the system: root only, one run at a time, and the packages are always purged at the end.
 # Usage: install_test.sh PACKAGE_DIR LINUX_BUILD SOURCE_DIR
 set -euo pipefail
+. "$(dirname "$0")/missing.sh"
 packages=$(realpath "$1") build=$(realpath "$2") source=$(realpath "$3")
 log() { echo "package test: $*"; }
 if [ "$(id -u)" -ne 0 ]; then
@@ -19,7 +20,7 @@ flock 9
 
 command_deb=$(echo "$packages"/ondamere_*_amd64.deb)
 gimp_deb=$(echo "$packages"/gimp-plugin-ondamere_*_amd64.deb)
-[ -f "$command_deb" ] && [ -f "$gimp_deb" ] || { log "no packages in $packages: run packaging/make-packages.sh"; exit 1; }
+[ -f "$command_deb" ] && [ -f "$gimp_deb" ] || missing "no packages in $packages: run packaging/make-packages.sh"
 version=$(dpkg-deb -f "$command_deb" Version)
 work=$(mktemp -d)
 export DEBIAN_FRONTEND=noninteractive ONDAMERE_SETTINGS=$work/settings.bin

@@ -4,9 +4,10 @@
 # say why each is there). Prints everything lintian says, information and overrides included.
 # Usage: lintian_test.sh PACKAGE_DIR
 set -euo pipefail
+. "$(dirname "$0")/missing.sh"
 debs=("$1"/ondamere_*_amd64.deb "$1"/gimp-plugin-ondamere_*_amd64.deb)
 for deb in "${debs[@]}"; do
-  [ -f "$deb" ] || { echo "no $deb: run packaging/make-packages.sh"; exit 1; }
+  [ -f "$deb" ] || missing "no $deb: run packaging/make-packages.sh"
 done
 lintian --fail-on error,warning --display-info --pedantic --display-experimental --show-overrides "${debs[@]}" 2>&1 |
   grep -v '^running with root privileges' || true

@@ -5,9 +5,10 @@
 # encoders differ); the .8bf files are the builds' own.
 # Usage: windows_zip_test.sh PACKAGE_DIR LINUX_BUILD SOURCE_DIR
 set -euo pipefail
+. "$(dirname "$0")/missing.sh"
 packages=$(realpath "$1") build=$(realpath "$2") source=$(realpath "$3")
 zip=$(echo "$packages"/ondamere-*-windows.zip)
-[ -f "$zip" ] || { echo "no Windows zip in $packages: run packaging/make-packages.sh"; exit 1; }
+[ -f "$zip" ] || missing "no Windows zip in $packages: run packaging/make-packages.sh"
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all ONDAMERE_SETTINGS=$work/settings.bin
 trap 'wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -15,6 +16,10 @@ mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$zip")
 top=$(echo "$work/unpacked"/ondamere-*-windows)
 [ -f "$top/README.txt" ] && [ -f "$top/LICENSES.txt" ] || { echo "README.txt or LICENSES.txt missing"; exit 1; }
+# Ours, the photograph's and each bundled library's licence.
+for text in "License: Expat" "License: CC-BY-SA-4.0" "GCC Runtime Library Exception" "winpthreads" "Bitstream Vera"; do
+  grep -q "$text" "$top/LICENSES.txt" || { echo "LICENSES.txt lacks \"$text\""; exit 1; }
+done
 wineboot --init >/dev/null 2>&1
 picture=$source/tests/windows/data/photo.png
 "$build/bin/ondamere" apply --preset Pond "$picture" "$work/linux.png"

@@ -276,7 +276,7 @@ TEST(Headless, AScriptThatCannotBeReadOrAPictureThatCannotBeWrittenIsReported) {
   // A folder opens like a file but reads nothing: it must not pass for an empty script.
   const std::string folder = ::testing::TempDir() + "/not-a-script";
   std::filesystem::create_directories(folder);
-  const HeadlessScript lent{sizeof(HeadlessScript), folder.c_str(), nullptr, nullptr, nullptr, 0};
+  const HeadlessScript lent{sizeof(HeadlessScript), folder.c_str(), nullptr, nullptr, nullptr, 0, nullptr};
   installFrontEnd(nullptr);
   ::testing::internal::CaptureStderr();
   attachHeadlessScript(&lent);

@@ -191,7 +191,7 @@ TEST_F(Command, TheLastFrameComesFromARecordFileOrChangesOverTheFirst) {
     std::vector<std::string> options;
     ParameterSet last;
   };
-  for (const Case& c : {Case{{"--to", dir.file("whirlpool.rec"), "--set-to", "refraction=0"}, whirlpool},
+  for (const Case& c : {Case{{"--to", dir.file("whirlpool.rec"), "--set-to", "refraction=-50"}, whirlpool},
                         Case{{"--set-to", "wave1Intensity=0"}, pond}}) {
     std::filesystem::remove_all(dir.file("frames"));
     std::vector<std::string> words = {"animate", "--preset", "Pond", "--frames", "2"};

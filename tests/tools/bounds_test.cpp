@@ -128,6 +128,9 @@ TEST_F(Bounds, PresetNamesShowAsTheyAreAndTheBoxListsEveryPreset) {
       {"\x1B]0;title\x07", "the preset name has a control character at byte 1"},
       {"rub\x7Fout", "the preset name has a control character at byte 4"},
       {"caf\xE9", "the preset name has a byte that is not UTF-8 at byte 4"},
+      {"csi\xC2\x9B" "2J", "the preset name has a control character at byte 4"},
+      {"txt\xE2\x80\xAE" "exe.", "the preset name has a bidirectional control character at byte 4"},
+      {"\xE2\x81\xA7" "x", "the preset name has a bidirectional control character at byte 1"},
   };
   for (const Case& c : cases) {
     const Outcome r = run({"presets", "import", record, c.name});
@@ -135,6 +138,15 @@ TEST_F(Bounds, PresetNamesShowAsTheyAreAndTheBoxListsEveryPreset) {
     EXPECT_EQ(r.err, "ondamere: " + c.message + "\n");
   }
   EXPECT_EQ(run({"presets", "import", record, "caf\xC3\xA9"}).code, 0);
+  // Names a store made elsewhere holds are listed with those characters escaped.
+  ASSERT_EQ(platform::setSetting(kRegistryKey, "csi\xC2\x9B" "2J", platform::SettingsType::Binary, builtin("POND")), 0);
+  ASSERT_EQ(platform::setSetting(kRegistryKey, "txt\xE2\x80\xAE" "exe.", platform::SettingsType::Binary, builtin("POND")), 0);
+  const Outcome listed = run({"presets", "list"});
+  EXPECT_NE(listed.out.find("csi\\xC2\\x9B2J\n"), std::string::npos) << listed.out;
+  EXPECT_NE(listed.out.find("txt\\xE2\\x80\\xAEexe.\n"), std::string::npos) << listed.out;
+  EXPECT_EQ(listed.out.find("\xC2\x9B"), std::string::npos);
+  for (const std::string name : {"csi\xC2\x9B" "2J", "txt\xE2\x80\xAE" "exe."})
+    ASSERT_EQ(platform::deleteSetting(kRegistryKey, name), 0);
 
   // 149 user presets and "Last Used" fill the box's 150 places: one more is refused.
   for (int i = 1; i < 149; ++i)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 
 #include "host/engine_reference.h"
 #include "tools/command_runner.h"
@@ -26,7 +27,7 @@ TEST_F(Command, ApplyWritesTheEnginesBytesAndKeepsTheSettingAsLastUsed) {
       test::Picture p = test::testPicture(41, 35, channels);
       std::vector<std::uint8_t> mask = test::testMask(41, 35);
       std::string in = picture(p, "in.png");
-      std::vector<std::string> words{"apply", "--preset", "whirlpool", "--set", "wave1Frequency=60,transparencyMask=1",
+      std::vector<std::string> words{"apply", "--preset", "whirlpool", "--set", "wave1Frequency=10,transparencyMask=1",
                                      in, dir.file("out.png")};
       if (withMask) {
         test::writeGreyPng(dir.file("mask.png"), 41, 35, mask);
@@ -109,8 +110,8 @@ TEST_F(Command, EveryFailureIsOneLineAnExitCodeAndNoOutput) {
       {{"apply", "--plugin", dir.file("text.txt"), in, out}, "", 5, "is not a plug-in module"},
       {{"apply", "--plugin", NO_ENTRY_MODULE_PATH, in, out}, "", 5, "exports no ENTRYPOINT"},
       {{"apply", "--preset", "Nowhere", in, out}, "", 6, "no preset is named 'Nowhere'"},
-      {{"apply", "--set", "wave1Frequency=999", in, out}, "", 6, "999 is outside the parameter's range, 0 to 100"},
-      {{"apply", "--set", "wave1Intensity=-1", in, out}, "", 6, "-1 is outside the parameter's range, 0 to 100"},
+      {{"apply", "--set", "wave1Frequency=999", in, out}, "", 6, "999 is outside the dialog's range, -50 to 50"},
+      {{"apply", "--set", "wave1Intensity=-1", in, out}, "", 6, "-1 is outside the dialog's range, 0 to 100"},
       {{"apply", in, out, out}, "", 2, "an input and an output"},
       {{"apply", "--record", in, in, out}, "", 6, "64 bytes"},
       {{"apply", "--mask", dir.file("small-mask.png"), in, out}, "", 7, "the mask is 15 x 12, the picture 16 x 12"},
@@ -173,9 +174,9 @@ TEST_F(Command, PresetsAreListedShownExportedAndImported) {
 
   Outcome show = run({"presets", "show", "side view"});
   ASSERT_EQ(show.code, 0) << show.err;
-  EXPECT_EQ(std::count(show.out.begin(), show.out.end(), '\n'), 31);
-  EXPECT_NE(show.out.find("wave1PlacementV        169\n"), std::string::npos) << show.out;
-  EXPECT_NE(show.out.find("backgroundColor        0x3CBD9E3\n"), std::string::npos) << show.out;
+  EXPECT_EQ(std::count(show.out.begin(), show.out.end(), '\n'), kParamCount);
+  EXPECT_NE(show.out.find("wave1PlacementV        70\n"), std::string::npos) << show.out;  // stored 169
+  EXPECT_NE(show.out.find("backgroundColor        Transparent,E3D9CB\n"), std::string::npos) << show.out;
   EXPECT_EQ(run({"presets", "show", "?Broken"}).code, 6);
 
   ASSERT_EQ(run({"presets", "export", "#mine", dir.file("mine.rec")}).code, 0);
@@ -194,6 +195,24 @@ TEST_F(Command, PresetsAreListedShownExportedAndImported) {
   ASSERT_EQ(run({"presets", "import", dir.file("pond.rec"), "Still`"}).code, 0);
   list = run({"presets", "list"});
   EXPECT_NE(list.out.find(">Last Used\n#Calm\n#Still\nAlighting"), std::string::npos) << list.out;
+}
+
+// `presets show` prints what --set takes: every built-in preset, shown and set over another,
+// filters to the same bytes.
+TEST_F(Command, EachPresetShownAndSetIsTheSameSetting) {
+  const std::string in = picture(test::testPicture(24, 18, 3), "in.png");
+  for (const char* name : {"Alighting", "My Home", "Pond", "Side View", "Track Curve", "Ondamere", "Whirlpool"}) {
+    Outcome show = run({"presets", "show", name});
+    ASSERT_EQ(show.code, 0) << show.err;
+    std::string assignments;
+    std::istringstream lines(show.out);
+    for (std::string parameter, value; lines >> parameter >> value;)
+      assignments += (assignments.empty() ? "" : ",") + parameter + "=" + value;
+    ASSERT_EQ(run({"apply", "--preset", name, in, dir.file("preset.png")}).code, 0);
+    Outcome set = run({"apply", "--preset", "Whirlpool", "--set", assignments, in, dir.file("set.png")});
+    ASSERT_EQ(set.code, 0) << name << ": " << set.err;
+    EXPECT_EQ(slurp(dir.file("set.png")), slurp(dir.file("preset.png"))) << name;
+  }
 }
 
 TEST_F(Command, EverySubcommandHasHelp) {

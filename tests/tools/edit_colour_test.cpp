@@ -31,10 +31,10 @@ TEST_F(ColourChooser, OpensInsideTheDialogAndTheHueFieldChooses) {
   // at the old value (227).
   const std::string steps = kOpenChooser + "shot colour-chooser\nclick left " + at(100, 10) + "\nshot colour-chooser-hue\n" +
                             kOk + "wait 60\nkey enter\n";
-  ASSERT_EQ(edit(steps, smallPicture(), {"--preset", "Pond", "--set", "backgroundColor=0x2CBD9E3"}), 0) << errors();
+  ASSERT_EQ(edit(steps, smallPicture(), {"--preset", "Pond", "--set", "backgroundColor=Picker,E3D9CB"}), 0) << errors();
   expectGolden(shots(), "colour-chooser");
   expectGolden(shots(), "colour-chooser-hue");
-  EXPECT_EQ(keptColour(), "0x2E3E300");
+  EXPECT_EQ(keptColour(), "Picker,00E3E3");
   EXPECT_NE(transcript().find("colour-chooser 227 217 203 (shown) -> 0 227 227"), std::string::npos) << transcript();
 }
 
@@ -43,15 +43,15 @@ TEST_F(ColourChooser, TheHexEntryTakesTypedColoursAndTheStripTheValue) {
     std::string steps, kept;
   };
   const Case cases[] = {
-      {"type 3366cc\nkey enter\n", "0x2CC6633"},                          // the hex entry opens selected
-      {"key ctrl+a\ntype #FF8000\n" + kOk, "0x20080FF"},                 // Ctrl+A, and a leading #
-      {"click left " + at(262, 59) + "\ntype 12\nkey tab\ntype 34\nkey tab\ntype 56\nkey enter\n", "0x238220C"},
-      {"type 00FF00\nclick left " + at(208, 90) + "\nkey enter\n", "0x2007F00"},  // half way down the strip
-      {"type 3366C\nkey enter\n", "0x2CBD9E3"},                           // five digits choose nothing
+      {"type 3366cc\nkey enter\n", "Picker,3366CC"},                        // the hex entry opens selected
+      {"key ctrl+a\ntype #FF8000\n" + kOk, "Picker,FF8000"},               // Ctrl+A, and a leading #
+      {"click left " + at(262, 59) + "\ntype 12\nkey tab\ntype 34\nkey tab\ntype 56\nkey enter\n", "Picker,0C2238"},
+      {"type 00FF00\nclick left " + at(208, 90) + "\nkey enter\n", "Picker,007F00"},  // half way down the strip
+      {"type 3366C\nkey enter\n", "Picker,E3D9CB"},                         // five digits choose nothing
   };
   for (const Case& c : cases) {
     ASSERT_EQ(edit(kOpenChooser + c.steps + "wait 60\nkey enter\n", smallPicture(),
-                   {"--preset", "Pond", "--set", "backgroundColor=0x2CBD9E3"}),
+                   {"--preset", "Pond", "--set", "backgroundColor=Picker,E3D9CB"}),
               0)
         << errors();
     EXPECT_EQ(keptColour(), c.kept) << c.steps << transcript();
@@ -61,15 +61,15 @@ TEST_F(ColourChooser, TheHexEntryTakesTypedColoursAndTheStripTheValue) {
 TEST_F(ColourChooser, CancelAndEscapeKeepTheOldColourAndAScriptedAnswerStillServes) {
   for (const std::string& cancel : {kCancel, std::string("key escape\n")}) {
     ASSERT_EQ(edit(kOpenChooser + "type 112233\n" + cancel + "wait 60\nkey enter\n", smallPicture(),
-                   {"--preset", "Pond", "--set", "backgroundColor=0x1000000"}),
+                   {"--preset", "Pond", "--set", "backgroundColor=Background,000000"}),
               0)
         << errors();
-    EXPECT_EQ(keptColour(), "0x1FFFFFF") << cancel;  // still the host's background colour
+    EXPECT_EQ(keptColour(), "Background,FFFFFF") << cancel;  // still the host's background colour
     EXPECT_NE(transcript().find("(shown) -> cancel"), std::string::npos) << transcript();
   }
   ASSERT_EQ(edit("colour 10 20 30\n" + kOpenChooser + "key enter\n", smallPicture(), {"--preset", "Pond"}), 0)
       << errors();
-  EXPECT_EQ(keptColour(), "0x21E140A");
+  EXPECT_EQ(keptColour(), "Picker,0A141E");
   EXPECT_EQ(transcript().find("(shown)"), std::string::npos) << transcript();
 }
 

@@ -3,6 +3,10 @@
 // setting the dialog ended on and keeps it as "Last Used"; every way of cancelling writes nothing.
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "platform/portable/bitmap_file.h"
 
 #include "tools/edit_fixture.h"
 #include "tools/process_control.h"
@@ -98,6 +102,40 @@ TEST_F(Edit, TheRealClockPlaysADragAtItsPaceAndNotesTheFinishedPreviews) {
   EXPECT_TRUE(slurp(dir.file("edit.png")) == slurp(dir.file("apply.png")));
 }
 
+// A shot is the tester's camera, not input: with the real clock it takes none of the script's
+// time, so that the steps behind it keep their pace, and a shot inside a pass shows the last
+// finished preview and lets the pass run on.
+TEST_F(Edit, WithTheRealClockAShotIsNotInput) {
+  std::string shots;
+  for (int i = 0; i < 30; ++i) shots += "shot s" + std::to_string(i) + "\n";
+  ASSERT_EQ(edit("wait 300\n" + shots + "wait 20\nkey escape\n", sample(), {"--preset", "Pond", "--clock", "real"}), 10);
+  std::istringstream lines(transcript());
+  std::map<int, int> stepTime;
+  for (std::string word; lines >> word;) {
+    int line = 0, ms = 0;
+    if (word == "step" && lines >> line >> ms) stepTime[line] = ms;
+  }
+  ASSERT_TRUE(stepTime.count(2) && stepTime.count(33)) << transcript();
+  // The 20 ms wait, with slack for a loaded machine: the 30 pictures take longer than that to write.
+  EXPECT_LT(stepTime[33] - stepTime[2], 20 + 200) << transcript();
+
+  ASSERT_EQ(edit("wait 300\nshot before\npress left 570 132\nmove 600 132\ncheckpoint 2\nshot during\nwait 3000\n"
+                 "shot after\nkey escape\n",
+                 sample(), {"--preset", "Pond", "--clock", "real"}),
+            10);
+  const auto before = platform::readPng(dir.file("shots/before.png")), during = platform::readPng(dir.file("shots/during.png")),
+             after = platform::readPng(dir.file("shots/after.png"));
+  ASSERT_TRUE(before && during && after) << transcript();
+  auto preview = [](const platform::Image& view) {
+    std::vector<platform::Color> area;
+    for (int y = 22; y < 522; ++y)
+      for (int x = 26; x < 526; ++x) area.push_back(view.at(x, y));
+    return area;
+  };
+  EXPECT_TRUE(preview(*during) == preview(*before)) << "not the last finished preview";
+  EXPECT_FALSE(preview(*after) == preview(*before)) << "the pass did not finish";
+}
+
 TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
   ASSERT_EQ(run({"apply", "--preset", "Whirlpool", sample(), dir.file("first.png")}), 0);
   const auto before = lastUsed();
@@ -106,7 +144,7 @@ TEST_F(Edit, EveryWayOfCancellingWritesNothingAndKeepsLastUsed) {
     EXPECT_EQ(edit(std::string("press left 570 132\nmove 620 132\nrelease left 620 132\n") + ending, sample(),
                    {"--preset", "Pond"}),
               10);
-    EXPECT_NE(errors().find("cancelled"), std::string::npos);
+    EXPECT_EQ(errors(), "ondamere: cancelled; nothing written\n");  // the user's own Cancel, in the user's words
     EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
     EXPECT_EQ(lastUsed(), before);
   }
@@ -165,21 +203,29 @@ TEST_F(Edit, WithoutADisplayOrAScriptItEndsAtOnce) {
                       "--script FILE to run the dialog headless\n");
 }
 
-// Ctrl-C while the dialog runs ends the run with 130 (it was 10, as a cancel), writing nothing.
+// Ctrl-C while the dialog runs ends the run with 130 (it was 10, as a cancel), writing nothing,
+// and the script stops at its next step: it once played on to its end when it took pictures.
 TEST_F(Edit, CtrlCWhileTheDialogRunsIsAnInterruption) {
   ASSERT_EQ(run({"apply", "--preset", "Whirlpool", smallPicture(), dir.file("first.png")}), 0);
   const auto before = lastUsed();
-  std::string steps;  // a few seconds of pictures of the dialog, then OK
-  for (int i = 0; i < 40; ++i) steps += "shot dialog\n";
-  const pid_t child = cli::startCommand({"edit", "--script", script(steps + "key enter\n"), "--shots", dir.file("shots"),
-                                         sample(), dir.file("edit.png")},
-                                        dir.file("err.txt"));
-  cli::pause(300);
-  ::kill(child, SIGINT);
-  EXPECT_EQ(cli::finish(child), 130) << errors();
-  EXPECT_EQ(errors(), "ondamere: interrupted; nothing written\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
-  EXPECT_EQ(lastUsed(), before);
+  const std::string drag = "press left 570 132\nmove 600 132\nrelease left 600 132\n";
+  for (const auto& [name, step] : {std::pair{"pictures", std::string()}, std::pair{"drags and pictures", drag}}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove_all(dir.file("shots"));
+    std::string steps;  // seconds of drags and pictures of the dialog, then OK
+    constexpr int kSteps = 100;
+    for (int i = 0; i < kSteps; ++i) steps += step + "shot s" + std::to_string(i) + "\n";
+    const pid_t child = cli::startCommand({"edit", "--script", script(steps + "key enter\n"), "--shots",
+                                           dir.file("shots"), sample(), dir.file("edit.png")},
+                                          dir.file("err.txt"));
+    while (!std::filesystem::exists(dir.file("shots/s1.png"))) cli::pause(5);  // playing, the handler in place
+    ::kill(child, SIGINT);
+    EXPECT_EQ(cli::finish(child), 130) << errors();
+    EXPECT_EQ(errors(), "ondamere: interrupted; nothing written\n");
+    EXPECT_LT(std::distance(std::filesystem::directory_iterator(dir.file("shots")), {}), kSteps / 2);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("edit.png")));
+    EXPECT_EQ(lastUsed(), before);
+  }
 }
 
 }  // namespace

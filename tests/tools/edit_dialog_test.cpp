@@ -24,6 +24,36 @@ TEST_F(Dialog, TheFreshDialogOnTheSample) {
   expectGolden(shots(), "dialog-fresh");
 }
 
+// The preset box names the stored preset the dialog starts from when the options chose it unchanged
+// (in any case, with or without its prefix); a changed or unnamed setting is ">Last Used".
+TEST_F(Dialog, ThePresetBoxNamesTheStoredPresetChosenUnchanged) {
+  ASSERT_EQ(run({"presets", "export", "Whirlpool", dir.file("whirlpool.bin")}), 0) << errors();
+  ASSERT_EQ(run({"presets", "import", dir.file("whirlpool.bin"), "Mine"}), 0) << errors();
+  ASSERT_EQ(run({"apply", "--preset", "Pond", sample(), dir.file("first.png")}), 0) << errors();
+  auto box = [&](const std::vector<std::string>& options) {
+    EXPECT_EQ(edit("wait 60\nshot box\nkey escape\n", smallPicture(), options), 10) << errors();
+    const auto shot = platform::readPng(shots() + "/box.png");
+    std::vector<platform::Color> area;
+    for (int y = 472; y < 492 && shot; ++y)
+      for (int x = 576; x < 736; ++x) area.push_back(shot->at(x, y));
+    return area;
+  };
+  const auto lastUsed = box({}), mine = box({"--preset", "Mine"});
+  EXPECT_FALSE(mine == lastUsed);
+  struct Case {
+    std::vector<std::string> options;
+    const std::vector<platform::Color>* shows;
+  };
+  const Case cases[] = {
+      {{"--preset", "mine"}, &mine},
+      {{"--preset", ">MINE"}, &mine},
+      {{"--preset", "Mine", "--set", "wave1Intensity=40"}, &lastUsed},
+      {{"--record", dir.file("whirlpool.bin")}, &lastUsed},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(box(c.options) == *c.shows) << c.options[1];
+  EXPECT_FALSE(box({"--preset", "Pond"}) == lastUsed);  // the built-in's name: dialog-fresh.png shows it
+}
+
 // The progress bar fills during a pass and is paper again 50 ms after it.
 TEST_F(Dialog, TheProgressBarIsClearedAfterAPass) {
   ASSERT_EQ(edit("shot busy\nwait 60\nshot dialog-idle\nkey enter\n", smallPicture(), {"--preset", "Pond"}), 0) << errors();

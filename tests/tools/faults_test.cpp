@@ -2,6 +2,8 @@
 // Nothing lost under faults: runs that fail, are signalled, killed or cut off by a closed pipe
 // change neither the user's store nor OUT, and leave no temporaries behind.
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <chrono>
 
@@ -126,6 +128,60 @@ TEST_F(Faults, SignalsAndKillsChangeNothing) {
       EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
     }
   }
+}
+
+// A file over the size limit (`ulimit -f`) is a failed write: status 4, one line, nothing left or
+// stored (the signal it raises once ended the process).
+TEST_F(Faults, AFileOverTheSizeLimitIsAFailedWrite) {
+  const std::string in = picture(test::testPicture(320, 240, 3), "in.png");
+  setLastUsed(builtin("ALIGHTING"));
+  const auto before = storeBytes();
+  for (const std::string out : {"out.png", "out.webp", "out.mp4", "out.webm"}) {
+    SCOPED_TRACE(out);
+    std::vector<std::string> words{"apply", "--preset", "Pond", "--png-level", "0", in, dir.file(out)};
+    if (out != "out.png") words = {"animate", "--preset", "Pond", "--frames", "2", in, dir.file(out)};
+    const Outcome r = run(words, "ulimit -f 8;");
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_EQ(r.err, "ondamere: cannot write " + dir.file(out) + ": File too large\n");
+    EXPECT_EQ(storeBytes(), before);
+    EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+  }
+}
+
+// A signal while IN is still arriving, on standard input or from a FIFO, ends the run with
+// 128 + its number (it was status 3, "Interrupted system call", or a wait for ever).
+TEST_F(Faults, ASignalWhileInIsArrivingIsAnInterruption) {
+  const std::string fifo = dir.file("in.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  setLastUsed(builtin("ALIGHTING"));
+  const auto before = storeBytes();
+  for (const bool standardInput : {true, false})
+    for (const int signal : {SIGINT, SIGTERM}) {
+      SCOPED_TRACE(std::string(standardInput ? "standard input" : "FIFO") + ", signal " + std::to_string(signal));
+      int ends[2] = {-1, -1};
+      if (standardInput) ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+      else ends[0] = ends[1] = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never ends
+      const pid_t child = startCommand({"apply", "--preset", "Pond", standardInput ? "-" : fifo, dir.file("out.png")},
+                                       dir.file("err"), -1, standardInput ? ends[0] : -1);
+      if (standardInput) ::close(ends[0]);
+      ASSERT_EQ(::write(ends[1], "\x89PNG\r\n\x1a\n", 8), 8);  // a PNG's start, and then nothing
+      int waiting = 1;
+      while (waiting > 0 && ::ioctl(ends[1], FIONREAD, &waiting) == 0) pause(2);  // read: the handler is in place
+      // A signal between two reads is only noted; the next one breaks the wait.
+      const auto running = [child] {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0;
+      };
+      for (int sent = 0; sent < 50 && running(); ++sent) {
+        ::kill(child, signal);
+        pause(100);
+      }
+      ::close(ends[1]);
+      EXPECT_EQ(finish(child), 128 + signal);
+      EXPECT_EQ(slurp(dir.file("err")), "ondamere: interrupted; nothing written\n");
+      EXPECT_EQ(storeBytes(), before);
+      EXPECT_TRUE(leftovers().empty()) << ::testing::PrintToString(leftovers());
+    }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # `cmake --install` into a throw-away prefix: the installed command finds its module and gives the
-# build tree's bytes; with the module gone it fails with status 5 and names the path it looked at.
+# build tree's bytes; its --help names the module it loads; with the module gone it fails with
+# status 5 and names the path it looked at.
 # Usage: installed_tree.sh BUILD_DIR SAMPLE_PICTURE
 set -euo pipefail
 build=$1 sample=$2
@@ -14,6 +15,10 @@ module=$(find "$work/prefix" -name ondamere.so)
 "$build/bin/ondamere" apply --preset Pond "$sample" "$work/built.png"
 "$work/prefix/bin/ondamere" apply --preset Pond "$sample" "$work/installed.png"
 cmp "$work/built.png" "$work/installed.png"
+# The help's default for --plugin names that module, from the command's folder.
+named=$("$work/prefix/bin/ondamere" apply --help | tr -s ' \n' ' ' | grep -o 'the installed one, [^ ]*' | cut -d' ' -f4)
+[ "$(realpath -m "$work/prefix/bin/$named")" = "$(realpath "$module")" ] ||
+  { echo "apply --help names $named, not the installed $module"; exit 1; }
 rm "$module"
 set +e
 "$work/prefix/bin/ondamere" apply --preset Pond "$sample" "$work/missing.png" 2>"$work/error"

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # The manual page says what the command's --help says: every command, every option of each
 # command (and the values of an option such as --format png|jpg), every exit status and every
-# environment variable, and no option that a command does not have.
+# environment variable, every parameter with its description, and no option that a command does not
+# have.
 # Usage: manual_matches_help.sh ONDAMERE_COMMAND MANUAL_SOURCE [SOURCE_DIR...]
 #   SOURCE_DIR: folders whose code is searched for the ONDAMERE_* variables it reads.
 # In the manual (scdoc) a term is a line that starts with * and is followed by its indented
@@ -93,6 +94,21 @@ for status in $statuses; do
   terms_of "EXIT STATUS" | grep -qx "\*$status\*" || fail "EXIT STATUS has no term *$status* (\`ondamere --help\` lists it)"
 done
 
+# Parameters: each one `presets --help` lists ("  NAME  FORM  description") is a term *NAME* FORM
+# under PARAMETERS, described by the same words.
+parameters=$("$command" presets --help | sed -n '/^Parameters/,/^$/p' | grep '^  [a-zA-Z]' | sed -E 's/^  ([^ ]+) +(.+[^ ])  +(.+)$/\1\t\2\t\3/')
+[ -n "$parameters" ] || fail "no parameters found in \`ondamere presets --help\`"
+described=$(awk '/^# /{section=substr($0,3)} section == "PARAMETERS" && /^\t/ && previous ~ /^\*/ {print previous "\t" substr($0,2)} {previous=$0}' "$manual")
+while IFS=$'\t' read -r parameter form description; do
+  [ -n "$parameter" ] || continue
+  line=$(awk -F'\t' -v t="*$parameter* $form" '$1 == t {print $2}' <<<"$described")
+  [ -n "$line" ] || { fail "PARAMETERS has no term *$parameter* $form (\`ondamere presets --help\` lists it)"; continue; }
+  [ "$(tr 'A-Z' 'a-z' <<<"${line%.}")" = "$(tr 'A-Z' 'a-z' <<<"$description")" ] ||
+    fail "PARAMETERS describes $parameter as \"$line\", \`ondamere presets --help\` as \"$description\""
+done <<<"$parameters"
+[ "$(grep -c . <<<"$parameters")" = "$(grep -c . <<<"$described")" ] ||
+  fail "PARAMETERS describes a parameter that \`ondamere presets --help\` does not list"
+
 # Environment variables: those the help texts name and the ONDAMERE_* ones the code reads.
 environment=$(terms_of ENVIRONMENT | grep -oE '\*[A-Z][A-Z0-9_]*\*' | tr -d '*')
 variables=$( { for c in "" $commands; do "$command" $c --help; done | grep -oE '\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\b'
@@ -105,4 +121,4 @@ if [ $failures -gt 0 ]; then
   echo "$failures differences between $name and the command's --help: update the manual page"
   exit 1
 fi
-echo "$name describes every command, option, exit status and variable of the command"
+echo "$name describes every command, option, exit status, variable and parameter of the command"

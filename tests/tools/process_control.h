@@ -14,8 +14,10 @@ extern char** environ;
 
 namespace ondamere::cli {
 
-// Starts the command; stdout goes to `stdoutFd` (or /dev/null), stderr to `errFile`.
-inline pid_t startCommand(const std::vector<std::string>& words, const std::string& errFile, int stdoutFd = -1) {
+// Starts the command; stdin comes from `stdinFd` (or /dev/null), stdout goes to `stdoutFd` (or
+// /dev/null), stderr to `errFile`.
+inline pid_t startCommand(const std::vector<std::string>& words, const std::string& errFile, int stdoutFd = -1,
+                          int stdinFd = -1) {
   std::vector<std::string> all{ONDAMERE_COMMAND_PATH};
   all.insert(all.end(), words.begin(), words.end());
   std::vector<char*> argv;
@@ -23,7 +25,8 @@ inline pid_t startCommand(const std::vector<std::string>& words, const std::stri
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (stdinFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdinFd, 0);
+  else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   if (stdoutFd >= 0) posix_spawn_file_actions_adddup2(&actions, stdoutFd, 1);
   else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

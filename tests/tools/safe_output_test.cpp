@@ -29,16 +29,24 @@ TEST_F(Command, DestinationsAreWrittenThroughOrRefused) {
     std::function<void()> make;
     Expect expect;
     std::string written;  // where the bytes land
+    mode_t mode = 0;      // its mode afterwards (ModeKept)
   };
   const std::string target = dir.file("target.png"), link = dir.file("link.png");
+  const auto existing = [&](mode_t mode) {
+    return [&target, mode] {
+      std::ofstream(target) << "old";
+      ::chmod(target.c_str(), mode);
+    };
+  };
   const std::vector<Case> cases = {
       {"symbolic link", link, [&] { std::filesystem::create_symlink("target.png", link); }, Expect::TargetWritten, target},
       {"link to nothing yet", link, [&] { std::filesystem::create_symlink("target.png", link); }, Expect::TargetWritten,
        target},
-      {"0600 file", target, [&] {
-         std::ofstream(target) << "old";
-         ::chmod(target.c_str(), 0600);
-       }, Expect::ModeKept, target},
+      {"0600 file", target, existing(0600), Expect::ModeKept, target, 0600},
+      // Replaced files lose set-user-ID and set-group-ID, as files written in place do.
+      {"4755 file", target, existing(04755), Expect::ModeKept, target, 0755},
+      {"2750 file", target, existing(02750), Expect::ModeKept, target, 0750},
+      {"1644 file", target, existing(01644), Expect::ModeKept, target, 01644},
       {"FIFO", dir.file("fifo.png"), [&] { ::mkfifo(dir.file("fifo.png").c_str(), 0600); }, Expect::Refused, ""},
       {"device", "/dev/null", [] {}, Expect::Refused, ""},
   };
@@ -62,7 +70,7 @@ TEST_F(Command, DestinationsAreWrittenThroughOrRefused) {
         EXPECT_TRUE(std::filesystem::is_symlink(link));
       }
       if (c.expect == Expect::ModeKept) {
-        EXPECT_EQ(modeOf(c.written), 0600u);
+        EXPECT_EQ(modeOf(c.written), c.mode);
       }
       if (presetsExport) {
         EXPECT_EQ(slurp(c.written), pondBytes);

@@ -12,6 +12,21 @@ import {startServer} from '../../web/serve.mjs';
 // The screen the page reports, as the native headless dialog's default screen.
 const kScreen = {screenWidth: 1280, screenHeight: 1024};
 
+// Named checks that report and count their failures: `await check(name, async () => {...})`.
+export function checker() {
+  const state = {failures: 0};
+  state.check = async (name, body) => {
+    try {
+      await body();
+      console.log(`ok: ${name}`);
+    } catch (e) {
+      ++state.failures;
+      console.log(`FAILED: ${name}\n  ${e.stack.replace(/\n/g, '\n  ')}`);
+    }
+  };
+  return state;
+}
+
 export async function openBrowser() {
   const args = ['--headless=new', '--window-size=1100,900'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // root has no sandbox
@@ -31,8 +46,9 @@ export async function openPage(browser, url) {
   return page;
 }
 
-// A new page with the screen and boxes of openPage, not yet navigated.
-export async function emulate(page) {
+// A new page with the screen and boxes of openPage, not yet navigated; `device` (width, height,
+// deviceScaleFactor, isMobile, hasTouch) emulates another, its screen the size of its viewport.
+export async function emulate(page, device = null) {
   page.boxes = [];
   page.on('dialog', async (d) => {
     page.boxes.push(d.message());
@@ -40,6 +56,13 @@ export async function emulate(page) {
   });
   page.on('pageerror', (e) => console.error('page error:', e.message));
   const cdp = await page.createCDPSession();
+  if (device) {
+    await page.setViewport(device);  // with its touch screen
+    await cdp.send('Emulation.setDeviceMetricsOverride', {width: device.width, height: device.height,
+                                                          deviceScaleFactor: device.deviceScaleFactor, mobile: !!device.isMobile,
+                                                          screenWidth: device.width, screenHeight: device.height});
+    return page;
+  }
   await cdp.send('Emulation.setDeviceMetricsOverride', {width: 1100, height: 900, deviceScaleFactor: 1, mobile: false,
                                                         ...kScreen});
   return page;
@@ -81,6 +104,30 @@ export async function dialogPoint(page, x, y) {
 
 export async function click(page, x, y, button = 'left') {
   await page.mouse.click(...(await dialogPoint(page, x, y)), {button});
+}
+
+// The sample as the browser decodes it, written as WORK/sample.png, so that both sides filter the same pixels.
+export async function samplePng(page, sample, work) {
+  const picture = await page.evaluate(async (bytes) => {
+    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]), {colorSpaceConversion: 'none'});
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
+    c.getContext('2d').drawImage(bitmap, 0, 0);
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height);
+    return {width: d.width, height: d.height, data: Array.from(d.data)};
+  }, Array.from(readFileSync(sample)));
+  const path = join(work, 'sample.png');
+  writePng(path, picture);
+  return path;
+}
+
+// The x of a slider's orange knob on row y of the dialog, between left and right.
+export function knobOf(view, y, left, right) {
+  for (let x = left; x < right; ++x) {
+    const i = 4 * (y * view.width + x);
+    const [r, g, b] = view.data.slice(i, i + 3);
+    if (r > 200 && g > 90 && g < 170 && b < 90) return x + 3;
+  }
+  throw new Error(`no knob on row ${y}`);
 }
 
 export function readPng(path) {

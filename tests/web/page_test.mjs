@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The browser page in Debian's Chromium against the native command: the dialog's pixels, a slider
-// drag, OK's PNG, window.ondamere.apply over the built-in presets, a file that is not a picture or
-// is too large, a user preset kept over a reload, and the settings shared by two tabs.
+// drag, OK's PNG, window.ondamere.apply over the built-in presets and its refusal of a picture not
+// of its size, a file that is not a picture or is too large, a user preset kept over a reload, and the settings shared by two tabs.
 // Usage: node page_test.mjs PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER
 import assert from 'node:assert/strict';
 import {writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-import {click, differingPixels, native, nextState, openBrowser, openPage, readPng, region, serve, settledView,
-        writePng} from './harness.mjs';
+import {checker, click, differingPixels, knobOf, native, nextState, openBrowser, openPage, readPng, region, samplePng, serve,
+        settledView, writePng} from './harness.mjs';
 
 const [folder, ondamere, sample, work] = process.argv.slice(2);
 const kMeter = [24, 528, 55, 544];  // the drawing time in milliseconds: the clocks differ
@@ -16,43 +16,12 @@ const kPreview = [26, 22, 526, 522];
 const kFrequencyValue = [540, 134, 600, 152];  // the "Wave-I Frequency" value above its slider
 const kOk = [626, 518];
 
-let failures = 0;
-async function check(name, body) {
-  try {
-    await body();
-    console.log(`ok: ${name}`);
-  } catch (e) {
-    ++failures;
-    console.log(`FAILED: ${name}\n  ${e.stack.replace(/\n/g, '\n  ')}`);
-  }
-}
+const checks = checker();
+const check = checks.check;
 
 async function upload(page, path) {
   const input = await page.$('#file');
   await input.uploadFile(path);
-}
-
-// The sample as the browser decodes it, so that both sides filter the same pixels.
-async function samplePng(page) {
-  const picture = await page.evaluate(async (bytes) => {
-    const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)]), {colorSpaceConversion: 'none'});
-    const c = new OffscreenCanvas(bitmap.width, bitmap.height);
-    c.getContext('2d').drawImage(bitmap, 0, 0);
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height);
-    return {width: d.width, height: d.height, data: Array.from(d.data)};
-  }, Array.from((await import('node:fs')).readFileSync(sample)));
-  const path = join(work, 'sample.png');
-  writePng(path, picture);
-  return path;
-}
-
-function knobOf(view, y, left, right) {
-  for (let x = left; x < right; ++x) {
-    const i = 4 * (y * view.width + x);
-    const [r, g, b] = view.data.slice(i, i + 3);
-    if (r > 200 && g > 90 && g < 170 && b < 90) return x + 3;  // the orange knob
-  }
-  throw new Error(`no knob on row ${y}`);
 }
 
 const browser = await openBrowser();
@@ -60,7 +29,7 @@ const isolated = await serve(folder, true);
 const plain = await serve(folder, false);
 try {
   const page = await openPage(browser, isolated.url);
-  const picture = await samplePng(page);
+  const picture = await samplePng(page, sample, work);
   const nativeDialog = join(work, 'shots');
   writeFileSync(join(work, 'dialog.script'), 'wait 60\nshot dialog\nkey escape\n');
 
@@ -105,6 +74,33 @@ try {
     assert.equal(differingPixels(readPng(join(work, 'page-ok.png')), readPng(join(work, 'native-ok.png'))), 0);
   });
 
+  await check('after an apply() from the API, Edit again opens the dialog with the keys and without a progress bar', async () => {
+    await page.evaluate(() => ondamere.apply({preset: 'Pond'}, new ImageData(400, 300)));
+    assert.equal(await page.$eval('#progress', (p) => p.hidden), true, 'the bar stayed after apply');
+    await settledView(page, () => page.click('#again'));
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'dialog');
+    assert.equal(await page.$eval('#progress', (p) => p.hidden), true, 'the bar is under the dialog');
+    await nextState(page, 'cancelled', () => page.keyboard.press('Escape'));
+  });
+
+  await check('apply and edit refuse bad arguments with clear errors, and run no dialog', async () => {
+    const cases = [
+      ['apply({}, null)', /^Error: the picture must be an ImageData/],
+      ['apply({preset: "Pond"}, "picture")', /^Error: the picture must be an ImageData/],
+      ['apply("Pond", new ImageData(8, 8))', /^Error: a setting is an object/],
+      ['apply({preset: 7}, new ImageData(8, 8))', /^Error: a setting's preset is a string/],
+      ['apply({set: ["wave1Decay=20"]}, new ImageData(8, 8))', /^Error: a setting's set is a string/],
+      ['edit(null)', /^Error: the picture must be an ImageData/],
+      ['edit(new ImageData(8, 8), [1, 2])', /^Error: a setting is an object/],
+    ];
+    for (const [call, message] of cases) {
+      const outcome = await page.evaluate((call) => new Function(`return ondamere.${call}`)().then(
+        () => 'resolved', (e) => `${e.constructor.name}: ${e.message}`), call);
+      assert.match(outcome, message, call);
+      assert.equal(await page.evaluate(() => ondamere.view()), null, call);
+    }
+  });
+
   for (const [name, url] of [['isolated, threads', isolated.url], ['not isolated, one thread', plain.url]]) {
     await check(`window.ondamere.apply over the built-in presets equals the native command (${name})`, async () => {
       const p = await openPage(browser, url);
@@ -127,6 +123,26 @@ try {
       assert.deepEqual(differing, {}, 'differing pixels by preset');
     });
   }
+
+  await check('window.ondamere.apply refuses a picture that is not of the size it says, before any copy', async () => {
+    const p = await openPage(browser, plain.url);
+    const cases = [
+      [{width: 1000, height: 1000, length: 4}, /data holds 4 bytes; 1000 x 1000 RGBA pixels take 4000000/],
+      [{width: 2, height: 2, length: 12}, /data holds 12 bytes; 2 x 2 RGBA pixels take 16/],
+      [{width: 'NaN', height: 2, length: 16}, /width is NaN, not a whole number/],
+      [{width: 2, height: 1.5, length: 12}, /height is 1.5, not a whole number/],
+      [{width: -2, height: -2, length: 16}, /width is -2, not a whole number/],
+      [{width: 2, height: 0, length: 0}, /height is 0, not a whole number/],
+    ];
+    for (const [picture, message] of cases) {
+      const answer = await p.evaluate((c) => ondamere.apply({preset: 'Pond'},
+        {width: Number(c.width), height: c.height, data: new Uint8ClampedArray(c.length)})
+        .then(() => 'applied', (e) => e.message),
+      picture);
+      assert.match(answer, message, JSON.stringify(picture));
+    }
+    await p.close();
+  });
 
   const tooWide = join(work, 'too-wide.png');
   writePng(tooWide, {width: 32768, height: 1, data: new Array(32768 * 4).fill(255)});
@@ -177,4 +193,4 @@ try {
   isolated.server.close();
   plain.server.close();
 }
-process.exit(failures ? 1 : 0);
+process.exit(checks.failures ? 1 : 0);

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Runs page_test.mjs: installs the locked npm packages when they are missing or out of date, and
+# Runs a page test (page_test.mjs, phone_test.mjs): installs the locked npm packages when they are missing or out of date, and
 # gives a clear message when the page has not been built.
-# Usage: run.sh PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER
+# Usage: run.sh TEST PAGE_FOLDER ONDAMERE_COMMAND SAMPLE WORK_FOLDER
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-page=$1 command=$2 sample=$3 work=$4
+test=$1 page=$2 command=$3 sample=$4 work=$5
 if [ ! -f "$page/ondamere-core.js" ] || [ ! -f "$page/ondamere-core-threads.js" ]; then
   echo "the page is not built in $page: run make playground" >&2
   exit 77
 fi
-if [ ! -f "$here/node_modules/.package-lock.json" ] || [ "$here/package-lock.json" -nt "$here/node_modules/.package-lock.json" ]; then
-  (cd "$here" && flock "$here/.npm.lock" npm ci --no-audit --no-fund --loglevel=error)
-fi
+# Looked at and installed under one lock: the page tests run side by side, and a second install
+# would take the packages away from under the first test.
+(
+  cd "$here"
+  flock 9
+  if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    npm ci --no-audit --no-fund --loglevel=error
+  fi
+) 9>"$here/.npm.lock"
 rm -rf "$work"
 mkdir -p "$work"
-exec node "$here/page_test.mjs" "$page" "$command" "$sample" "$work"
+exec node "$here/$test" "$page" "$command" "$sample" "$work"

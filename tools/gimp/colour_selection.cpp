@@ -68,6 +68,7 @@ std::optional<platform::ColourComponents> choose(const platform::ColourChooserRe
   gtk_container_set_border_width(GTK_CONTAINER(selection), 12);
   gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), selection, TRUE, TRUE, 0);
   gtk_widget_show(selection);
+  gimp_window_set_transient(GTK_WINDOW(dialog));  // over the image window, as the plug-in's dialog is
 
   const bool chosen = gimp_dialog_run(GIMP_DIALOG(dialog)) == GTK_RESPONSE_OK;
   if (chosen) colour.take(chooser);

@@ -70,10 +70,7 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   // may come from no window.
   if (job.askParameters) job.parentWindow = imageWindow();
   // Our host's own environment may name a headless script (the plug-in's tests): lent to the module.
-  if (const auto script = hosting::headlessScriptFromEnvironment()) {
-    hosting::lendHeadlessScript(*script);
-    job.hostProc = hosting::headlessScriptHostProc();
-  }
+  if (const auto script = hosting::headlessScriptFromEnvironment()) hosting::lendHeadlessScript(*script);
   job.foreground = contextForeground();
   job.background = contextBackground();
   job.progress = [&](std::int32_t done, std::int32_t total) {

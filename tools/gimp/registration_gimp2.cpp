@@ -18,7 +18,7 @@ void query() {
       {GIMP_PDB_STRING, const_cast<gchar*>("setting"),
        const_cast<gchar*>("A preset name as `ondamere presets` lists it, or a 64-byte record file; empty for \"Last Used\"")},
       {GIMP_PDB_STRING, const_cast<gchar*>("changes"),
-       const_cast<gchar*>("Parameter changes over the setting, NAME=VALUE,... as `ondamere apply --set` takes them; may be empty")},
+       const_cast<gchar*>("Parameter changes over the setting in the dialog's numbers, NAME=VALUE,... as `ondamere apply --set` takes them; may be empty")},
   };
   gimp_install_procedure(kProcedure, "Water ripples over the picture",
                          "Runs the Ondamere filter module on the layer, within the selection. Interactively its "

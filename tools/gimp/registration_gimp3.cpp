@@ -78,7 +78,8 @@ static GimpProcedure* ondamere_create_procedure(GimpPlugIn* plugIn, const gchar*
       G_PARAM_READWRITE);
   gimp_procedure_add_string_argument(
       procedure, "changes", "Changes",
-      "Parameter changes over the setting, NAME=VALUE,... as `ondamere apply --set` takes them; may be empty", "",
+      "Parameter changes over the setting in the dialog's numbers, NAME=VALUE,... as `ondamere apply --set` takes them; may be empty",
+      "",
       G_PARAM_READWRITE);
   return procedure;
 }

@@ -27,7 +27,7 @@ constexpr const char* kUsage =
     "                              frames)\n"
     "  edit IN [OUT]               open the filter's dialog over IN; OK writes OUT (or beside IN)\n"
     "  presets [list]              list the presets as the preset box shows them\n"
-    "  presets show NAME           print a preset's 31 parameters by name\n"
+    "  presets show NAME           print a preset's parameters by name\n"
     "  presets export NAME FILE    write a preset's 64-byte record to FILE\n"
     "  presets import FILE NAME    store a 64-byte record as the user preset NAME\n"
     "\n"
@@ -65,6 +65,13 @@ ExitCode run(int argc, char** argv) {
   throw CommandError(ExitCode::Usage, "unknown command '" + command + "' (see `ondamere --help`)");
 }
 
+// A failure after a caught signal, such as a read it cut short ("Interrupted system call"), is
+// the interruption itself.
+int interruptedRun() {
+  std::fputs("ondamere: interrupted; nothing written\n", stderr);
+  return interruptStatus();
+}
+
 }  // namespace
 }  // namespace ondamere::cli
 
@@ -73,9 +80,11 @@ int main(int argc, char** argv) {
   try {
     return static_cast<int>(run(argc, argv));
   } catch (const CommandError& e) {
+    if (e.code() != ExitCode::Interrupted && interrupted()) return interruptedRun();
     std::fprintf(stderr, "ondamere: %s\n", e.what());
     return e.code() == ExitCode::Interrupted ? interruptStatus() : static_cast<int>(e.code());
   } catch (const ondamere::hosting::HostingError& e) {
+    if (interrupted()) return interruptedRun();
     std::fprintf(stderr, "ondamere: %s\n", e.what());
     return static_cast<int>(exitCodeFor(e.failure()));
   } catch (const std::bad_alloc&) {

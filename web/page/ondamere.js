@@ -113,7 +113,10 @@
       idleAnnounced = false;
       if (!canvas) return;
       draw();
-      if (opening && document.activeElement === document.body) canvas.focus({preventScroll: true});  // for the keys
+      if (opening) {  // the keys go to the dialog, and the whole of it is in view
+        canvas.focus({preventScroll: true});
+        canvas.scrollIntoView({block: 'nearest', inline: 'nearest'});
+      }
     },
     cursor(argb, width, height, hotX, hotY) {
       if (!canvas) return;
@@ -148,11 +151,21 @@
       announce('progress', {done, total});
     },
     aborts() { return abortRequested; },
+    // The screen as the dialog measures it: the device pixels the page can scale the dialog onto
+    // (a phone of 390 x 844 CSS pixels at 3 device pixels each has 1170 x 2532).
+    screenWidth() { return Math.round(screen.width * (window.devicePixelRatio || 1)); },
+    screenHeight() { return Math.round(screen.height * (window.devicePixelRatio || 1)); },
   };
 
   // ---- the dialog's canvas and input
 
   function scale() { return Math.max(1, Math.floor(window.devicePixelRatio || 1)); }
+
+  // The CSS width the dialog may take: its place in the page (a phone's is narrower than the dialog).
+  function room() {
+    const place = canvas.parentElement;
+    return place && place.clientWidth > 0 ? place.clientWidth : window.innerWidth;
+  }
 
   function draw() {
     const s = scale();
@@ -162,10 +175,11 @@
       canvas.height = lastView.height * s;
     }
     // Each dialog pixel is s x s device pixels, the canvas on whole device pixels: sharp on
-    // high-density screens.
+    // high-density screens. Where the page is narrower, the canvas is scaled to its width.
     const dpr = window.devicePixelRatio || 1;
-    canvas.style.width = `${canvas.width / dpr}px`;
-    canvas.style.height = `${canvas.height / dpr}px`;
+    const fit = Math.min(1, room() / (canvas.width / dpr));
+    canvas.style.width = `${(canvas.width / dpr) * fit}px`;
+    canvas.style.height = `${(canvas.height / dpr) * fit}px`;
     canvas.style.transform = '';
     const r = canvas.getBoundingClientRect();
     const shift = (v) => (Math.round(v * dpr) - v * dpr) / dpr;
@@ -208,23 +222,49 @@
     return e.clientX >= r.left && e.clientX < r.right && e.clientY >= r.top && e.clientY < r.bottom;
   }
 
+  // A finger's second tap lands where its first did when it is as close as a finger can aim, so
+  // that the dialog's double-click, a few dialog pixels wide, takes double taps.
+  const kTapSlop = 12;  // CSS pixels
+  let lastTap = null;  // {time, x, y, point}
+
+  function pointOf(e) {
+    if (e.pointerType !== 'touch') return dialogPoint(e);
+    const near = lastTap && e.timeStamp - lastTap.time < 500 &&
+                 Math.hypot(e.clientX - lastTap.x, e.clientY - lastTap.y) <= kTapSlop;
+    const point = near ? lastTap.point : dialogPoint(e);
+    lastTap = {time: e.timeStamp, x: e.clientX, y: e.clientY, point};
+    return point;
+  }
+
+  // Mouse, pen and finger alike, as the mouse: a finger moves to where it lands, then presses; a
+  // second finger is the browser's pinch to zoom (style.css lets it), which ends the first's press.
   function attachInput() {
-    canvas.addEventListener('mousedown', (e) => {
-      if (!lastView || kButtonBits[e.button] === undefined) return;
+    let last = [0, 0];
+    canvas.addEventListener('pointerdown', (e) => {
+      if (!lastView || kButtonBits[e.button] === undefined || !e.isPrimary) return;
       e.preventDefault();
-      canvas.focus();
+      canvas.focus({preventScroll: true});
+      canvas.setPointerCapture(e.pointerId);  // while a button is held the dialog sees every move
+      last = pointOf(e);
+      if (e.pointerType !== 'mouse') post([kMouse, 0x0200, ...last, held | modifiers(e)]);
       held |= kButtonBits[e.button];
-      post([kMouse, kDownMessage[e.button], ...dialogPoint(e), held | modifiers(e)]);
+      post([kMouse, kDownMessage[e.button], ...last, held | modifiers(e)]);
     });
-    window.addEventListener('mouseup', (e) => {
-      if (!lastView || !(held & kButtonBits[e.button])) return;
+    const release = (e, point) => {
+      if (!lastView || !e.isPrimary || !(held & kButtonBits[e.button])) return;
       held &= ~kButtonBits[e.button];
-      post([kMouse, kDownMessage[e.button] + 1, ...dialogPoint(e), held | modifiers(e)]);
+      post([kMouse, kDownMessage[e.button] + 1, ...point, held | modifiers(e)]);
+    };
+    canvas.addEventListener('pointerup', (e) => release(e, dialogPoint(e)));
+    canvas.addEventListener('pointercancel', (e) => {
+      if (!lastView || !held) return;
+      held = 0;  // the browser took the touch (a pinch): the press ends where it was
+      post([kMouse, 0x0202, ...last, modifiers(e)]);
     });
-    // While a button is held the dialog sees every move, as a window that captured the mouse.
-    window.addEventListener('mousemove', (e) => {
-      if (!lastView || (!held && !overCanvas(e))) return;
-      post([kMouse, 0x0200, ...dialogPoint(e), held | modifiers(e)]);
+    canvas.addEventListener('pointermove', (e) => {
+      if (!lastView || !e.isPrimary || (!held && !overCanvas(e))) return;
+      last = dialogPoint(e);
+      post([kMouse, 0x0200, ...last, held | modifiers(e)]);
     });
     canvas.addEventListener('wheel', (e) => {
       if (!lastView) return;
@@ -301,8 +341,33 @@
     }
   }
 
+  // What the module is handed must be a picture of the size it says, before anything is copied.
+  function checkImage(imageData) {
+    const {width, height, data} = imageData ?? {};
+    for (const [name, value] of [['width', width], ['height', height]])
+      if (!Number.isInteger(value) || value < 1) throw new Error(`the picture's ${name} is ${value}, not a whole number of pixels above 0`);
+    checkSize(width, height);
+    const length = data?.length;
+    if (length !== width * height * 4)
+      throw new Error(`the picture's data holds ${length} bytes; ${width} x ${height} RGBA pixels take ${width * height * 4}`);
+  }
+
+  // The arguments of apply and edit, before anything runs: the same clear words as the sizes'.
+  function checkPicture(imageData) {
+    if (!imageData || typeof imageData !== 'object' || !('width' in imageData) || !('data' in imageData))
+      throw new Error('the picture must be an ImageData (width, height and RGBA data)');
+  }
+
+  function checkSetting(setting) {
+    if (setting === undefined || setting === null) return;
+    if (typeof setting !== 'object' || Array.isArray(setting))
+      throw new Error('a setting is an object: {preset: name} or {record: 64 bytes}, and {set: "name=value,..."}');
+    for (const key of ['preset', 'set'])
+      if (setting[key] !== undefined && typeof setting[key] !== 'string') throw new Error(`a setting's ${key} is a string`);
+  }
+
   async function runModule(imageData, record, dialog) {
-    checkSize(imageData.width, imageData.height);
+    checkImage(imageData);
     const channels = channelsOf(imageData);
     const {width, height} = imageData;
     const count = width * height;
@@ -389,6 +454,8 @@
     await api.ready;
     announce('applying');
     try {
+      checkSetting(setting);
+      checkPicture(imageData);
       const out = await runModule(imageData, chooseRecord(setting), false);
       announce('done');
       return out;
@@ -402,6 +469,8 @@
   // null after Cancel.
   api.edit = (imageData, setting) => exclusive(async () => {
     await api.ready;
+    checkSetting(setting);
+    checkPicture(imageData);
     const record = setting ? chooseRecord(setting) : null;
     announce('dialog');
     try {

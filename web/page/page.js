@@ -43,7 +43,6 @@
       return null;
     });
     $('again').disabled = false;
-    progress.hidden = true;
     if (!result) return;  // Cancel: back to the picture
     showOn($('result'), result);
     $('result-figure').hidden = false;
@@ -79,6 +78,11 @@
     if (state === 'progress') {
       progress.hidden = false;
       progress.value = e.detail.total > 0 ? e.detail.done / e.detail.total : 0;
+    }
+    // A run that ended (or a dialog that opens) leaves no bar behind, whoever started it.
+    if (['dialog', 'done', 'cancelled', 'error'].includes(state)) {
+      progress.hidden = true;
+      progress.value = 0;
     }
   });
   ondamere.ready.catch((e) => say(`Ondamere cannot start in this browser: ${e.message}`));

@@ -14,7 +14,6 @@
 
 #include "hosting/hosting_error.h"
 #include "hosting/run_settings.h"
-#include "platform/run_settings.h"
 
 namespace ondamere::hosting {
 namespace {
@@ -57,11 +56,6 @@ void removeStaleRunFiles() {
   }
   ::closedir(dir);
   for (const std::string& path : stale) ::unlink(path.c_str());
-}
-
-void nameRunFile(const std::string& path) {
-  if (path.empty()) ::unsetenv(platform::kRunSettingsVariable);
-  else ::setenv(platform::kRunSettingsVariable, path.c_str(), 1);
 }
 
 }  // namespace ondamere::hosting

@@ -12,7 +12,6 @@
 
 #include "hosting/hosting_error.h"
 #include "hosting/run_settings.h"
-#include "platform/run_settings.h"
 
 namespace ondamere::hosting {
 namespace {
@@ -52,7 +51,5 @@ void removeStaleRunFiles() {
     if (now - entry.last_write_time(error) > std::chrono::hours(1)) fs::remove(entry.path(), error);
   }
 }
-
-void nameRunFile(const std::string& path) { _putenv_s(platform::kRunSettingsVariable, path.c_str()); }
 
 }  // namespace ondamere::hosting

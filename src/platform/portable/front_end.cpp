@@ -46,6 +46,7 @@ std::unique_ptr<FrontEnd> fromScript(const HeadlessScript& script) {
   HeadlessFrontEnd::Options options;
   if (script.shotDirectory && *script.shotDirectory) options.shotDirectory = script.shotDirectory;
   options.virtualClock = script.realClock == 0;
+  if (const auto stop = script.stopRequested) options.stopRequested = [stop] { return stop() != 0; };
   if (script.screen && *script.screen) {
     int width = 0, height = 0;
     if (std::sscanf(script.screen, "%dx%d", &width, &height) == 2 && width > 0 && height > 0)

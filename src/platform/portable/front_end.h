@@ -32,6 +32,8 @@ class FrontEnd {
   virtual void atCheckpoint() {}
   virtual void atPassCompleted() {}
   virtual Size screenSize() const = 0;
+  // Shows the root view as it is now, without taking input (platform/window.h showNow).
+  virtual void showNow() {}
   // Called when the front end is installed and when it is replaced: where it takes over the
   // message boxes, the shell and the clock, and gives them back.
   virtual void activate() {}

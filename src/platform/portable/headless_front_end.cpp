@@ -77,7 +77,13 @@ void HeadlessFrontEnd::reportMissedCheckpoints() {
   }
 }
 
+bool HeadlessFrontEnd::stopped() {
+  if (options_.stopRequested && next_ < steps_.size() && options_.stopRequested()) next_ = steps_.size();
+  return next_ >= steps_.size();
+}
+
 bool HeadlessFrontEnd::waitForInput(std::optional<std::uint32_t> timeout) {
+  if (stopped()) return false;
   reportMissedCheckpoints();
   if (!options_.virtualClock) {
     if (!due_) due_ = tickCount();  // the script's time starts when the dialog first waits
@@ -94,14 +100,14 @@ bool HeadlessFrontEnd::waitForInput(std::optional<std::uint32_t> timeout) {
       if (timerFirst) return true;
     }
   }
-  if (next_ >= steps_.size()) return false;
+  if (stopped()) return false;
   run(steps_[next_++]);
   return true;
 }
 
 // With the real clock a step that has come due is played at once, also inside a pass.
 void HeadlessFrontEnd::pollInput() {
-  if (options_.virtualClock || !due_ || playing_) return;
+  if (options_.virtualClock || !due_ || playing_ || stopped()) return;
   while (next_ < steps_.size() && steps_[next_].kind == ScriptStep::Kind::Wait) run(steps_[next_++]);
   if (next_ < steps_.size() && steps_[next_].kind != ScriptStep::Kind::Checkpoint &&
       std::int32_t(*due_ - tickCount()) <= 0)
@@ -109,7 +115,7 @@ void HeadlessFrontEnd::pollInput() {
 }
 
 void HeadlessFrontEnd::atCheckpoint() {
-  if (next_ >= steps_.size() || steps_[next_].kind != ScriptStep::Kind::Checkpoint) return;
+  if (stopped() || steps_[next_].kind != ScriptStep::Kind::Checkpoint) return;
   if (++checkpointsSeen_ < steps_[next_].number) return;
   ++next_;
   checkpointsSeen_ = 0;
@@ -121,6 +127,12 @@ void HeadlessFrontEnd::atPassCompleted() {
 }
 
 std::int32_t HeadlessFrontEnd::scriptTime() const { return std::int32_t(tickCount() - origin_); }
+
+void HeadlessFrontEnd::pauseScriptTime(std::uint32_t ms) {
+  if (options_.virtualClock) return;
+  origin_ += ms;
+  if (due_) *due_ += ms;
+}
 
 void HeadlessFrontEnd::run(const ScriptStep& step) {
   checkpointsSeen_ = 0;
@@ -151,6 +163,9 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       else due_ = (due_ ? *due_ : tickCount()) + std::uint32_t(step.number);
       break;
     case ScriptStep::Kind::Shot: {
+      // A shot is the tester's camera, not the user's input: with the real clock the script's time
+      // stands still while it is written, so that the steps behind it keep their pace.
+      const std::uint32_t started = tickCount();
       const Image view = composeView();
       const std::string path = options_.shotDirectory + "/" + step.text + ".png";
       if (view.width > 0 && writePng(path, view)) {
@@ -159,6 +174,7 @@ void HeadlessFrontEnd::run(const ScriptStep& step) {
       } else {
         problem(step, "cannot write " + path, "shot-failed " + path);
       }
+      pauseScriptTime(tickCount() - started);
       break;
     }
     case ScriptStep::Kind::Screen:

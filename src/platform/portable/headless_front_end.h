@@ -32,6 +32,7 @@ class HeadlessFrontEnd : public FrontEnd {
     Size screen{1280, 1024};
     bool virtualClock = true;
     std::function<void(const std::string&)> transcript;  // one line per box, open and picture
+    std::function<bool()> stopRequested;  // true: the rest of the script is dropped, as if it ended
   };
   struct ShellOpen {
     std::string target;
@@ -59,7 +60,9 @@ class HeadlessFrontEnd : public FrontEnd {
  private:
   void run(const ScriptStep& step);
   void reportMissedCheckpoints();
+  bool stopped();  // no step is left to play, or the host stops the run
   std::int32_t scriptTime() const;
+  void pauseScriptTime(std::uint32_t ms);  // the real clock's script time stood still for ms
   void note(const std::string& line);
   void problem(const ScriptStep& step, const std::string& what, const std::string& transcriptLine);
 

@@ -72,7 +72,8 @@ void matchReplaced(int fd, const ReplaceTarget& target, mode_t newMode) {
   }
   // Only a privileged writer can give the file away; others keep their own ownership.
   if (::fchown(fd, target.owner, target.group) != 0) (void)::fchown(fd, static_cast<uid_t>(-1), target.group);
-  ::fchmod(fd, target.mode);
+  // Without set-user-ID and set-group-ID, as a write to the file itself would clear them.
+  ::fchmod(fd, target.mode & ~mode_t(S_ISUID | S_ISGID));
 }
 
 }  // namespace ondamere::platform

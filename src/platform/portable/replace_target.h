@@ -21,8 +21,8 @@ struct ReplaceTarget {
 
 ReplaceTarget replaceTarget(const std::string& path);
 
-// Gives the temporary file `fd` the mode (and, where allowed, the owner) of the file it replaces;
-// a new file gets `newMode`.
+// Gives the temporary file `fd` the mode (less set-user-ID and set-group-ID) and, where allowed,
+// the owner of the file it replaces; a new file gets `newMode`.
 void matchReplaced(int fd, const ReplaceTarget& target, mode_t newMode);
 
 }  // namespace ondamere::platform

@@ -2,7 +2,8 @@
 // What a portable window is and shows: its place, text, enabled state, focus and painting.
 // Implements: windowRect, clientRect, clientToScreen, screenToClient, setWindowPos, dialogItem,
 // dialogItemId, parentWindow, setWindowText, windowText, enableWindow, isWindowEnabled, setFocus,
-// focusWindow, invalidate, beginPaint, endPaint, windowCanvas, releaseCanvas, screenSize.
+// focusWindow, invalidate, beginPaint, endPaint, windowCanvas, releaseCanvas, screenSize,
+// showNow.
 #include <algorithm>
 
 #include "platform/portable/front_end.h"
@@ -120,7 +121,9 @@ Canvas* beginPaint(Window* window, PaintRecord& record) {
   return record.canvas;
 }
 
+// A paint may write the window's pixels directly, past the canvas functions: what it drew is shown.
 void endPaint(Window* window, PaintRecord& record) {
+  if (record.canvas) noteScreenChanged();
   releaseCanvas(window, record.canvas);
   record.canvas = nullptr;
 }
@@ -136,5 +139,7 @@ Canvas* windowCanvas(Window* window) {
 void releaseCanvas(Window*, Canvas* canvas) { delete canvas; }
 
 Size screenSize() { return frontEnd().screenSize(); }
+
+void showNow() { frontEnd().showNow(); }
 
 }  // namespace ondamere::platform

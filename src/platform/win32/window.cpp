@@ -3,7 +3,7 @@
 // user32 call.
 // Implements: windowRect, clientRect, clientToScreen, screenToClient, setWindowPos, dialogItem,
 // dialogItemId, parentWindow, setWindowText, windowText, enableWindow, isWindowEnabled, setFocus,
-// focusWindow, keyHeld, invalidate, beginPaint, endPaint, screenSize, isWindow, destroyWindow.
+// focusWindow, keyHeld, invalidate, beginPaint, endPaint, showNow, screenSize, isWindow, destroyWindow.
 #include <vector>
 
 #include "platform/win32/handles.h"
@@ -90,6 +90,8 @@ void endPaint(Window* window, PaintRecord& record) {
   EndPaint(hwnd(window), &paintStructure(record));
   record.canvas = nullptr;
 }
+
+void showNow() { GdiFlush(); }  // the host's dialog loop paints our windows too
 
 Size screenSize() {
   HDC screen = GetDC(nullptr);

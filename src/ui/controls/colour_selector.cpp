@@ -13,7 +13,6 @@ namespace {
 
 constexpr platform::Size kPanelSize{104, 104};
 constexpr std::int32_t kRowHeight = 22;
-constexpr const char* kRowTexts[4] = {"Foreground", "Background", "Picker", "Transparent"};
 
 SwatchColour solid(SwatchColour c) {
   c.opacity = 255;
@@ -124,6 +123,7 @@ void ColourSelector::choose() {
 std::optional<Rgb> ColourSelector::pickColour() {
   Rgb rgb{pickedColour_.red, pickedColour_.green, pickedColour_.blue};
   if (surface->run && surface->run->hasHostColourService()) {
+    platform::showNow();  // the host's picker may hold the thread: the closed panel goes first
     if (!surface->run->pickHostColour(rgb)) return std::nullopt;
     return rgb;
   }
@@ -135,7 +135,7 @@ std::optional<Rgb> ColourSelector::pickColour() {
 void ColourSelector::paintPanel(platform::Canvas* dc) {
   const SwatchColour values[4] = {hostColour(true), hostColour(false), solid(pickedColour_), {0, 0, 0, 0}};
   for (std::int32_t k = 0; k < 4; ++k)
-    drawSwatch(dc, {70, 0, 86, 16}, values[k], 5, 8 + kRowHeight * k, kRowTexts[k]);
+    drawSwatch(dc, {70, 0, 86, 16}, values[k], 5, 8 + kRowHeight * k, kColourModeNames[std::size_t(k)]);
 }
 
 std::int32_t ColourSelector::resultOfRelease(platform::LParam lParam) {

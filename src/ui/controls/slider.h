@@ -15,16 +15,10 @@
 
 #include "platform/geometry.h"
 #include "ui/control.h"
+#include "ui/control_flags.h"
 #include "ui/skin_bitmap.h"
 
 namespace ondamere {
-
-namespace sliderFlag {
-inline constexpr std::int32_t centred = 0x01;              // numbers around the middle, default the middle
-inline constexpr std::int32_t noDoubleClickReset = 0x02;
-inline constexpr std::int32_t track = 0x04;                // every slider of the dialog sets it
-inline constexpr std::int32_t twoKnobs = 0x80;
-}  // namespace sliderFlag
 
 // The constructor's position words: dx + 0x8000 in the high half, dy + 0x8000 in the low half.
 constexpr std::uint32_t sliderOffset(std::int32_t dx, std::int32_t dy) {

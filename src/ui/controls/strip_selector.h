@@ -16,6 +16,7 @@
 
 #include "platform/geometry.h"
 #include "ui/control.h"
+#include "ui/control_flags.h"
 #include "ui/popup_panel.h"
 #include "ui/skin_bitmap.h"
 
@@ -23,8 +24,8 @@ namespace ondamere {
 
 class StripSelector : public Control, private PopupContents {
  public:
-  static constexpr std::int32_t kGridStyle = 0x02;
-  static constexpr std::int32_t kTransparentFrame = 0x08;  // drawn with white transparent over the paper
+  static constexpr std::int32_t kGridStyle = stripFlag::gridStyle;
+  static constexpr std::int32_t kTransparentFrame = stripFlag::transparentFrame;
   static constexpr std::int32_t kGridCell = 26;
   static constexpr std::size_t kMaxLabel = 39;
 

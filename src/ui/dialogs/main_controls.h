@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 // The main dialog's 46 controls, in creation order: row i of the table is controls[i] of the
-// surface, and rows 0 to 30 edit parameter i of the parameter set (checked below against the
-// parameter table). Positions are client pixels; an extent is (x, y, width, height).
+// surface, and rows 0 to 30 edit parameter i of the parameter set, taking their status texts and
+// ranges from the parameter table. Positions are client pixels; an extent is (x, y, width, height).
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "presets/parameter_set.h"
 #include "ui/commands.h"
+#include "ui/control_flags.h"
 
 namespace ondamere {
 
@@ -28,6 +29,7 @@ struct ControlRow {
   std::int32_t maximumArgument = 0;  // strip selectors
   std::int32_t command = 0;
   RowSwitch onCreate = RowSwitch::None;
+  int parameter = -1;  // the parameter the control edits, or -1
 };
 
 namespace rows {
@@ -71,6 +73,38 @@ constexpr ControlRow preview(std::int16_t left, std::int16_t top, std::int16_t r
   return {RowClass::Preview, "", left, top, std::int16_t(right - left), std::int16_t(bottom - top), 0, 0, 0, 0, {},
           0, 0, 0, command, RowSwitch::None};
 }
+// A parameter's control: its status text, range, centring and visibility come from the parameter
+// table; the row gives only the layout and the look.
+constexpr RowSwitch switchFor(const ParamInfo& p) { return p.shown ? RowSwitch::None : RowSwitch::Off; }
+constexpr ControlRow parameterSlider(ParamIndex index, std::int16_t x, std::int16_t y, std::int32_t flags,
+                                     std::int16_t vdx, std::int16_t vdy, std::string_view label, std::int16_t ldx,
+                                     std::int16_t ldy, std::int32_t command) {
+  const ParamInfo& p = kParams[index];
+  const auto span = std::int16_t(p.largest);
+  const bool across = p.control != ControlKind::VerticalSlider;
+  const bool down = p.control == ControlKind::VerticalSlider || p.control == ControlKind::Pad;
+  flags |= (p.centred ? sliderFlag::centred : 0) | (p.control == ControlKind::TwoKnobSlider ? sliderFlag::twoKnobs : 0);
+  ControlRow row = slider(p.status, x, y, across ? span : 0, down ? span : 0, flags, vdx, vdy, label, ldx, ldy, command,
+                          switchFor(p));
+  row.parameter = index;
+  return row;
+}
+constexpr ControlRow parameterStrip(ParamIndex index, std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h,
+                                    std::uint32_t image, std::int32_t flags, std::string_view label, std::int16_t ldx,
+                                    std::int16_t ldy, std::int32_t command) {
+  const ParamInfo& p = kParams[index];
+  // A toggle's maximum is given negated: it also has the press look.
+  const std::int32_t maximum = p.control == ControlKind::Toggle ? -p.largest : p.largest;
+  ControlRow row = strip(p.status, x, y, w, h, image, flags, label, ldx, ldy, maximum, command, switchFor(p));
+  row.parameter = index;
+  return row;
+}
+constexpr ControlRow parameterColour(ParamIndex index, std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h,
+                                     std::int32_t command) {
+  ControlRow row = colour(kParams[index].status, x, y, w, h, command);
+  row.parameter = index;
+  return row;
+}
 constexpr RowSwitch off = RowSwitch::Off;
 constexpr RowSwitch inputOn = RowSwitch::InputOn;
 }  // namespace rows
@@ -80,37 +114,37 @@ inline constexpr int kPreviewRow = 45;
 
 // clang-format off
 inline constexpr std::array<ControlRow, kMainControlCount> kMainControls{{
-    rows::slider("Wave-I Placement vertical", 11, 48, 0, 198, 5, -9, 18, "", 0, 0, command::render),
-    rows::slider("Wave-I Placement horizontal", 66, 10, 198, 0, 5, -24, 6, "", 0, 0, command::render),
-    rows::slider("Wave-II Placement vertical", 538, 335, 0, 198, 5, 9, -191, "", 5, 18, command::render),
-    rows::slider("Wave-II Placement horizontal", 328, 534, 198, 0, 5, -24, 6, "", 5, 18, command::render),
-    rows::slider("Wave-I Intensity", 540, 132, 100, 0, 4, 0, 17, "Intensity", 88, 18, command::renderToo),
-    rows::slider("Wave-II Intensity", 667, 132, 100, 0, 4, 86, 17, "", 5, 18, command::render),
-    rows::slider("Wave-I Frequency", 540, 154, 100, 0, 5, 0, 17, "Frequency", 87, 18, command::render),
-    rows::slider("Wave-II Frequency", 667, 154, 100, 0, 5, 86, 17, "", 5, 18, command::render),
-    rows::slider("Wave-I Decay", 540, 176, 100, 0, 5, 0, 17, "Decay", 87, 18, command::render),
-    rows::slider("Wave-II Decay", 667, 176, 100, 0, 5, 86, 17, "", 5, 18, command::render),
-    rows::slider("Wave-I Sweep", 540, 198, 100, 0, 5, 0, 17, "Sweep", 87, 18, command::render),
-    rows::slider("Wave-II Sweep", 667, 198, 100, 0, 5, 86, 17, "", 5, 18, command::render),
-    rows::strip("Waveshape selector", 582, 82, 26, 26, rows::kShapeIcons, 2, "", 6, 16, 3, command::shape1),
-    rows::strip("Waveshape selector", 682, 82, 26, 26, rows::kShapeIcons, 2, "", 6, 16, 3, command::shape2),
-    rows::slider("Lighting Control", 706, 351, 50, 50, 5, 7, 14, "", 70, -18, command::render),
-    rows::slider("Brightness Correction", 580, 330, 100, 0, 134, 108, 7, "Brightness", 25, 18, command::render),
-    rows::colour("Background Color selector", 569, 12, 10, 10, command::colour),
-    rows::slider("View Angle", 538, 12, 0, 100, 5, -26, 8, "", 5, 18, command::render),
-    rows::slider("Refraction", 580, 376, 100, 0, 5, -28, 7, "Refraction", 25, 18, command::render),
-    rows::slider("Differential Shadowing", 806, 351, 50, 50, 5, 86, 17, "", 70, -18, command::render, rows::off),
-    rows::slider("Rotates Wave-I", 540, 220, 100, 0, 5, 0, 17, "Rotate", 87, 18, command::render),
-    rows::slider("Rotates Wave-II", 667, 220, 100, 0, 5, 86, 17, "", 5, 18, command::render),
-    rows::slider("Wave-I Expander", 540, 242, 100, 0, 5, 0, 17, "Expand", 87, 18, command::render),
-    rows::slider("Wave-II Expander", 667, 242, 100, 0, 5, 86, 17, "", 5, 18, command::render),
-    rows::slider("Contrast ( shadowing )", 580, 353, 100, 0, 5, -28, 7, "Contrast", 25, 18, command::render),
-    rows::strip("Spirality Multiplier", 618, 80, 0, 0, 216, 0, "", 18, 0, -9, command::render, rows::off),
-    rows::strip("Spirality Multiplier", 718, 80, 0, 0, 216, 0, "", 18, 0, -9, command::render, rows::off),
-    rows::strip("Wave Visibility", 587, 62, 0, 0, 217, 8, "", 18, 0, -3, command::render),
-    rows::strip("Wave Visibility", 687, 62, 0, 0, 217, 8, "", 18, 0, -3, command::render),
-    rows::strip("Transparency Mask", 567, 32, 50, 15, 128, 0, "Mask", 18, 0, -3, command::render),
-    rows::strip("Show Edges mode", 587, 386, 50, 15, 128, 0, "Show Edges", 18, 0, -3, command::render),
+    rows::parameterSlider(wave1PlacementV, 11, 48, sliderFlag::track, -9, 18, "", 0, 0, command::render),
+    rows::parameterSlider(wave1PlacementH, 66, 10, sliderFlag::track, -24, 6, "", 0, 0, command::render),
+    rows::parameterSlider(wave2PlacementV, 538, 335, sliderFlag::track, 9, -191, "", 5, 18, command::render),
+    rows::parameterSlider(wave2PlacementH, 328, 534, sliderFlag::track, -24, 6, "", 5, 18, command::render),
+    rows::parameterSlider(wave1Intensity, 540, 132, sliderFlag::track, 0, 17, "Intensity", 88, 18, command::renderToo),
+    rows::parameterSlider(wave2Intensity, 667, 132, sliderFlag::track, 86, 17, "", 5, 18, command::render),
+    rows::parameterSlider(wave1Frequency, 540, 154, sliderFlag::track, 0, 17, "Frequency", 87, 18, command::render),
+    rows::parameterSlider(wave2Frequency, 667, 154, sliderFlag::track, 86, 17, "", 5, 18, command::render),
+    rows::parameterSlider(wave1Decay, 540, 176, sliderFlag::track, 0, 17, "Decay", 87, 18, command::render),
+    rows::parameterSlider(wave2Decay, 667, 176, sliderFlag::track, 86, 17, "", 5, 18, command::render),
+    rows::parameterSlider(wave1Sweep, 540, 198, sliderFlag::track, 0, 17, "Sweep", 87, 18, command::render),
+    rows::parameterSlider(wave2Sweep, 667, 198, sliderFlag::track, 86, 17, "", 5, 18, command::render),
+    rows::parameterStrip(wave1Shape, 582, 82, 26, 26, rows::kShapeIcons, stripFlag::gridStyle, "", 6, 16, command::shape1),
+    rows::parameterStrip(wave2Shape, 682, 82, 26, 26, rows::kShapeIcons, stripFlag::gridStyle, "", 6, 16, command::shape2),
+    rows::parameterSlider(lighting, 706, 351, sliderFlag::track, 7, 14, "", 70, -18, command::render),
+    rows::parameterSlider(brightness, 580, 330, sliderFlag::track | sliderFlag::noDoubleClickReset, 108, 7, "Brightness", 25, 18, command::render),
+    rows::parameterColour(backgroundColor, 569, 12, 10, 10, command::colour),
+    rows::parameterSlider(viewAngle, 538, 12, sliderFlag::track, -26, 8, "", 5, 18, command::render),
+    rows::parameterSlider(refraction, 580, 376, sliderFlag::track, -28, 7, "Refraction", 25, 18, command::render),
+    rows::parameterSlider(differentialShadowing, 806, 351, sliderFlag::track, 86, 17, "", 70, -18, command::render),
+    rows::parameterSlider(wave1Rotate, 540, 220, sliderFlag::track, 0, 17, "Rotate", 87, 18, command::render),
+    rows::parameterSlider(wave2Rotate, 667, 220, sliderFlag::track, 86, 17, "", 5, 18, command::render),
+    rows::parameterSlider(wave1Expand, 540, 242, sliderFlag::track, 0, 17, "Expand", 87, 18, command::render),
+    rows::parameterSlider(wave2Expand, 667, 242, sliderFlag::track, 86, 17, "", 5, 18, command::render),
+    rows::parameterSlider(shadowContrast, 580, 353, sliderFlag::track, -28, 7, "Contrast", 25, 18, command::render),
+    rows::parameterStrip(wave1Spirality, 618, 80, 0, 0, 216, 0, "", 18, 0, command::render),
+    rows::parameterStrip(wave2Spirality, 718, 80, 0, 0, 216, 0, "", 18, 0, command::render),
+    rows::parameterStrip(wave1Visibility, 587, 62, 0, 0, 217, stripFlag::transparentFrame, "", 18, 0, command::render),
+    rows::parameterStrip(wave2Visibility, 687, 62, 0, 0, 217, stripFlag::transparentFrame, "", 18, 0, command::render),
+    rows::parameterStrip(transparencyMask, 567, 32, 50, 15, 128, 0, "Mask", 18, 0, command::render),
+    rows::parameterStrip(showEdges, 587, 386, 50, 15, 128, 0, "Show Edges", 18, 0, command::render),
     rows::frame("Waveform Diagram", 538, 254, 109, 53, rows::inputOn),
     rows::frame("Waveform Diagram", 659, 254, 109, 53, rows::inputOn),
     rows::button("Wave Variations", 613, 436, 212, command::randomWaves),
@@ -131,38 +165,17 @@ inline constexpr std::array<ControlRow, kMainControlCount> kMainControls{{
 
 
 namespace rows {
-// Whether the row's class, shape and range are the control its parameter's table entry names.
-constexpr bool fits(const ControlRow& row, const ParamInfo& p) {
-  const bool pad = row.width >= 10 && row.height >= 10;
-  const bool slider = row.kind == RowClass::Slider && ((row.flags & 0x01) != 0) == p.centred;
-  const bool strip = row.kind == RowClass::StripSelector &&
-                     (row.maximumArgument < 0 ? -row.maximumArgument : row.maximumArgument) == p.largest;
-  switch (p.control) {
-    case ControlKind::VerticalSlider: return slider && row.width == 0 && row.height == p.largest;
-    case ControlKind::HorizontalSlider:
-      return slider && row.height == 0 && row.width == p.largest && !(row.flags & 0x80);
-    case ControlKind::Pad: return slider && pad && row.width == p.largest && row.height == p.largest;
-    case ControlKind::TwoKnobSlider: return slider && row.height == 0 && row.width == p.largest && (row.flags & 0x80);
-    case ControlKind::ColourSelector: return row.kind == RowClass::ColourSelector;
-    case ControlKind::ShapeSelector: return strip && row.image == kShapeIcons;
-    case ControlKind::Toggle: return strip && row.image != kShapeIcons;
-  }
-  return false;
-}
+// Rows 0 to 30 are the parameters' controls in parameter order; no other row edits a value.
 constexpr bool parameterRowsMatch() {
-  for (int i = 0; i < kParamCount; ++i) {
+  for (int i = 0; i < kMainControlCount; ++i) {
     const ControlRow& row = kMainControls[std::size_t(i)];
-    const ParamInfo& p = kParams[std::size_t(i)];
-    if (row.status != p.status || !fits(row, p) || (row.onCreate == RowSwitch::Off) == p.shown) return false;
-  }
-  for (int i = kParamCount; i < kMainControlCount; ++i) {
-    const RowClass k = kMainControls[std::size_t(i)].kind;
-    if (k == RowClass::Slider || k == RowClass::StripSelector || k == RowClass::ColourSelector) return false;
+    if (row.parameter != (i < kParamCount ? i : -1)) return false;
+    const bool edits = row.kind == RowClass::Slider || row.kind == RowClass::StripSelector || row.kind == RowClass::ColourSelector;
+    if (i >= kParamCount && edits) return false;
   }
   return kMainControls[kPreviewRow].kind == RowClass::Preview;
 }
 }  // namespace rows
-static_assert(rows::parameterRowsMatch(),
-              "rows 0 to 30 must be the parameters' controls in parameter order, with their status texts and ranges");
+static_assert(rows::parameterRowsMatch(), "rows 0 to 30 must be the parameters' controls, in parameter order");
 
 }  // namespace ondamere

@@ -45,7 +45,8 @@ void fillPresetBox(PresetLibrary& library, UiSurface& surface, std::uint16_t box
     platform::clickButton(button);
   if (boxId != surface.presetBoxId) {
     surface.presetBoxId = boxId;
-    library.selectPresetByName(">Last Used");
+    const bool chosenListed = !library.chosenEntry.empty() && findBoxEntry(library.boxEntries(), library.chosenEntry) >= 0;
+    library.selectPresetByName(chosenListed ? library.chosenEntry : ">Last Used");
   }
 }
 

@@ -4,15 +4,17 @@
 # opened, Filters > Distorts > Ondamere... is chosen by keyboard (GIMP 2.10: from the image window's
 # menu; GIMP 3: through its action search, after its first-start welcome is closed); the dialog must
 # be transient for the image window (a dialog window), stay above it after a click on the image
-# window, show no blank first frame, and apply with OK.
+# window, show no blank first frame, and apply with OK. The swatch's Picker opens GIMP's colour
+# dialog, transient for the image window too, and the plug-in's popup panel that chose it is not
+# left drawn behind it.
 # Usage (on a display, with openbox, xdotool and xprop):
-#   real_window.sh BUILD_DIR FIRST_FRAME_CHECK SAMPLE GIMP_MAJOR   (GIMP_MAJOR: 2 or 3)
+#   real_window.sh BUILD_DIR FIRST_FRAME_CHECK SAMPLE SETTLED_GRAB GIMP_MAJOR   (GIMP_MAJOR: 2 or 3)
 set -euo pipefail
-build=$(realpath "$1") probe=$2 sample=$(realpath "$3") major=${4:-2}
+build=$(realpath "$1") probe=$2 sample=$(realpath "$3") grabber=$(realpath "$4") major=${5:-2}
 work=$(mktemp -d)
 pids=()
 cleanup() {
-  for picture in first settled; do  # kept in the working folder to look at
+  for picture in first settled picker; do  # kept in the working folder to look at
     [ -f "$work/$picture.png" ] && cp "$work/$picture.png" "real-window-$picture.png"
   done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -97,9 +99,9 @@ xprop -id "$dialog" WM_TRANSIENT_FOR | grep -q "window id # $(hex "$image")\$" |
 xprop -id "$dialog" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_DIALOG" ||
   fail "not a dialog window: $(xprop -id "$dialog" _NET_WM_WINDOW_TYPE)"
 
-# Where a window's client area lies on the screen: X, Y and WIDTH.
+# Where a window's client area lies on the screen: X, Y, WIDTH and HEIGHT.
 geometry() {
-  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "X=" $4} /Absolute upper-left Y/ {print "Y=" $4} /Width:/ {print "WIDTH=" $2}')"
+  eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print "X=" $4} /Absolute upper-left Y/ {print "Y=" $4} /Width:/ {print "WIDTH=" $2} /Height:/ {print "HEIGHT=" $2}')"
 }
 # A click on the image window's title bar raises it; the dialog stays above it.
 geometry "$image"
@@ -116,6 +118,26 @@ above() {  # the stacking list runs from the bottom up
   return 1
 }
 above || fail "the dialog fell behind the image window: $(xprop -root _NET_CLIENT_LIST_STACKING)"
+
+# The swatch (client (573, 16)), then its panel's Picker row (500, 80): GIMP's colour dialog opens
+# over the image window, and where the panel was the dialog shows what it showed before.
+geometry "$dialog"
+xdotool mousemove $((X + 573)) $((Y + 16)) click 1
+sleep 0.5
+xdotool mousemove $((X + 500)) $((Y + 80)) click 1
+wait_for 20 titled '^Ondamere: Background Color$' || fail "Picker opened no colour dialog"
+colours=$(titled '^Ondamere: Background Color$')
+xprop -id "$colours" WM_TRANSIENT_FOR | grep -q "window id # $(hex "$image")\$" ||
+  fail "the colour dialog is not transient for the image window: $(xprop -id "$colours" WM_TRANSIENT_FOR)"
+dialog_x=$X dialog_y=$Y
+geometry "$colours"
+read -r left right top bottom < <(xprop -id "$colours" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+covered=$((X - left - dialog_x)),$((Y - top - dialog_y)),$((X + WIDTH + right - dialog_x)),$((Y + HEIGHT + bottom - dialog_y))
+"$grabber" "Veltmoor Plugins : Ondamere" "$work/picker.png" "$work/settled.png" --only 458,22,568,132 --skip "$covered" ||
+  fail "the panel is still drawn behind the colour dialog"
+xdotool windowactivate --sync "$colours" 2>/dev/null || true
+xdotool key Escape
+wait_for 10 bash -c "! xdotool search --name '^Ondamere: Background Color\$'" || fail "Escape did not close the colour dialog"
 
 # OK (the green button at client (626, 518)) applies, clicked while the image window has the focus:
 # GIMP marks the image changed and "Last Used" is kept.

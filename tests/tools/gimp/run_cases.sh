@@ -32,10 +32,10 @@ rgb() { echo "($((16#${1:0:2})) $((16#${1:2:2})) $((16#${1:4:2})))"; }
 
 # name|prepare|setting|changes: filtered non-interactively, then compared.
 filtered=(
-  "rgb|as-is|Pond|refraction=80"
-  "rgba|with-alpha|Whirlpool|backgroundColor=0x3000000,showEdges=1,transparencyMask=1"
-  "rectangle|rectangle|Side View|backgroundColor=0x1000000,showEdges=1,refraction=100"
-  "feathered|feathered|Alighting|backgroundColor=0x0000000,showEdges=1"
+  "rgb|as-is|Pond|refraction=30"
+  "rgba|with-alpha|Whirlpool|backgroundColor=Transparent,000000,showEdges=1,transparencyMask=1"
+  "rectangle|rectangle|Side View|backgroundColor=Background,000000,showEdges=1,refraction=50"
+  "feathered|feathered|Alighting|backgroundColor=Foreground,000000,showEdges=1"
   "sixteen|sixteen-bit|My Home|"
 )
 # name|prepare|setting|changes|what the message says|module: refused, the layer unchanged. The
@@ -71,7 +71,7 @@ batch() {
     echo "(filtered-case \"$name\" $prepare RUN-NONINTERACTIVE \"$setting\" \"$changes\")"
   done
   # The repeated filter runs with "Last Used": the last case that succeeded.
-  echo "(filtered-case \"repeat\" as-is RUN-WITH-LAST-VALS \"Pond\" \"refraction=1\")"
+  echo "(filtered-case \"repeat\" as-is RUN-WITH-LAST-VALS \"Pond\" \"refraction=-49\")"
   for entry in "${refused[@]}"; do
     IFS='|' read -r name prepare setting changes _ fault <<<"$entry"
     if [ -n "$fault" ]; then

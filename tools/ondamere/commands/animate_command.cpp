@@ -32,7 +32,7 @@ constexpr const char* kHelpStart =
     "animation. The first frame has the chosen setting (as in `ondamere apply`: --preset, --record,\n"
     "--set, or \"Last Used\"), the last the setting of --to and --set-to, and the frames between move\n"
     "every parameter in even steps from one to the other. Without --to or --set-to, both waves sweep\n"
-    "from 0 to 100 once, so that the rings travel outward. \"Last Used\" is left as it was.\n"
+    "from -50 to 50 once, so that the rings travel outward. \"Last Used\" is left as it was.\n"
     "\n"
     "IN is a PNG or JPEG file, or - for standard input, as for `ondamere apply`.\n"
     "OUT is an animated WebP (.webp), an animated PNG (.png; a viewer that knows no animation shows\n"

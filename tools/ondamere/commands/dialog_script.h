@@ -14,7 +14,7 @@ using DialogScript = hosting::HeadlessScriptFiles;
 // The dialogs of the plug-in run from now on play `script`. Before the module is loaded.
 void playDialogScript(const DialogScript& script);
 
-// Our host procedure for the parameter block (host/own_host.h); null when no script is played.
+// Our host procedure for the parameter block (host/own_host.h).
 host::HostProc ownHostProc();
 
 }  // namespace ondamere::cli

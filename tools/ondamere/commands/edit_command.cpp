@@ -13,6 +13,8 @@
 #include "commands/dialog_script.h"
 #include "commands/filter_options.h"
 #include "commands/filter_run.h"
+#include "hosting/chosen_preset.h"
+#include "hosting/preset_catalogue.h"
 #include "hosting/run_settings.h"
 #include "pictures/image_io.h"
 #include "system/atomic_file.h"
@@ -151,7 +153,9 @@ void chooseFrontEnd(const EditOptions& o) {
   }
   if (o.transcript && !std::ofstream(*o.transcript, std::ios::trunc))
     throw CommandError(ExitCode::OutputImage, *o.transcript + ": cannot write the transcript");
-  playDialogScript({*o.script, o.shots, o.transcript, o.screen, o.realClock});
+  // Ctrl-C ends the script at its next step (catchInterrupt below).
+  playDialogScript({*o.script, o.shots, o.transcript, o.screen, o.realClock,
+                    []() -> std::int32_t { return interrupted() ? 1 : 0; }});
 }
 
 // The picture through the dialog to its output; OUT beside IN when it was left out.
@@ -166,8 +170,11 @@ ExitCode editPicture(EditOptions o) {
   // Noted here, headless or in a window (whose dialog closes as cancelled): the run ends with 130.
   catchInterrupt();
 
-  // The dialog starts from "Last Used" (or the box's first preset) unless the options choose.
+  // The dialog starts from "Last Used" (or the box's first preset) unless the options choose; a
+  // stored preset chosen unchanged is named in its preset box.
   hosting::RunSettings run(f.setting.any() ? std::optional(chosenSetting(f).record) : std::nullopt);
+  if (f.setting.preset && !f.setting.recordFile && f.setting.changes.empty())
+    hosting::lendChosenPreset(hosting::findPreset(*f.setting.preset).shown);
   PluginModule plugin = loadPlugin(f);
   Image source = readPicture(o.input);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);

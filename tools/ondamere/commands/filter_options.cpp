@@ -13,8 +13,8 @@ const char* const kFilterOptionsHelp =
     "  --preset NAME          start from a preset, by the name the preset box shows\n"
     "                         (`ondamere presets` lists them)\n"
     "  --record FILE          start from a 64-byte preset record\n"
-    "  --set NAME=VALUE,...   change parameters by name over the chosen setting\n"
-    "                         (`ondamere presets show NAME` prints the names)\n"
+    "  --set NAME=VALUE,...   change parameters by name over the chosen setting, in the dialog's\n"
+    "                         numbers (`ondamere presets --help` lists them with their forms)\n"
     "  --mask FILE            a greyscale picture of IN's size as the selection (255 fully selected)\n"
     "  --foreground RRGGBB    the host's foreground colour (default 000000)\n"
     "  --background RRGGBB    the host's background colour (default FFFFFF)\n"
@@ -25,7 +25,9 @@ const char* const kFilterOptionsHelp =
     "                         default: every core (the pixels are the same for every count)\n"
     "  --max-pixels N         refuse pictures of more than N pixels before reading them (default\n"
     "                         1000000000, or $ONDAMERE_MAX_PIXELS)\n"
-    "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command)\n";
+    "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command,\n"
+    "                         else the installed one, " ONDAMERE_PLUGIN_INSTALL_DIR "/" ONDAMERE_PLUGIN_FILE "\n"
+    "                         from the command's folder)\n";
 
 int numberOption(const std::string& text, const char* name, int lo, int hi, std::string_view subcommand) {
   int value = 0;

@@ -20,8 +20,10 @@ std::string findPlugin(const std::optional<std::string>& given) {
 // The plug-in reads its thread count from the environment when it runs.
 void chooseThreads(int threads) { setPluginEnvironment("ONDAMERE_THREADS", std::to_string(threads)); }
 
-[[noreturn]] void pluginFailed(host::OSErr result) {
+// `dialog`: the plug-in showed its dialog, whose Cancel is the user's own.
+[[noreturn]] void pluginFailed(host::OSErr result, bool dialog) {
   std::string text = hosting::describeResult(result);
+  if (dialog && result == host::kResultCancelled) throw CommandError(ExitCode::Cancelled, "cancelled; nothing written");
   switch (result) {
     case host::kResultUnsupportedImage: throw CommandError(ExitCode::UnsupportedImage, text);
     case host::kResultOutOfMemory: throw CommandError(ExitCode::OutOfMemory, text + "; nothing written");
@@ -84,7 +86,7 @@ Image filterPicture(const PluginModule& plugin, const Image& source, const Image
   if (interrupted()) throw CommandError(ExitCode::Interrupted, "interrupted; nothing written");
   if (outcome.badRequest)
     throw CommandError(ExitCode::PluginFailed, "the plug-in asked for data outside the picture; nothing written");
-  if (outcome.result != host::kResultOk) pluginFailed(outcome.result);
+  if (outcome.result != host::kResultOk) pluginFailed(outcome.result, options.dialog);
   return std::move(outcome.image);
 }
 

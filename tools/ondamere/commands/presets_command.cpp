@@ -6,6 +6,7 @@
 #include "system/atomic_file.h"
 #include "commands/commands.h"
 #include "commands/environment_help.h"
+#include "hosting/dialog_values.h"
 #include "hosting/preset_catalogue.h"
 #include "hosting/setting_choice.h"
 #include "platform/settings_store.h"
@@ -17,7 +18,7 @@
 namespace ondamere::cli {
 namespace {
 
-constexpr const char* kHelp =
+constexpr const char* kHelpStart =
     "Usage: ondamere presets [list]\n"
     "       ondamere presets show NAME\n"
     "       ondamere presets export NAME FILE\n"
@@ -26,12 +27,12 @@ constexpr const char* kHelp =
     "each behind '#' (a user preset with its mark), '>' (a preset or \"Last Used\") or '?' (not a\n"
     "valid record), then the built-in presets. NAME is a preset as listed, with or without its\n"
     "prefix character, in any case.\n"
-    "\n"
-    "  show NAME           print the 31 parameters of a preset by name (as `apply --set` takes them)\n"
+    "\n";
+constexpr const char* kHelpMoves =
     "  export NAME FILE    write the preset's 64-byte record to FILE\n"
     "  import FILE NAME    store the 64-byte record in FILE as the user preset NAME (at most 22\n"
-    "                      characters; a trailing ` sets the user mark); an invalid record is refused\n"
-    "\n"
+    "                      characters; a trailing ` sets the user mark); an invalid record is refused\n";
+constexpr const char* kHelpOptions =
     "Options:\n"
     "  -h, --help          show this help and exit\n";
 
@@ -39,29 +40,17 @@ constexpr std::size_t kMaxPresetName = 22;
 
 // Control characters that a store made elsewhere may hold are shown as \xNN, never sent to the terminal.
 void list() {
-  for (const hosting::CatalogueEntry& entry : hosting::presetCatalogue()) {
-    std::string shown;
-    for (char c : entry.shown) {
-      const auto byte = static_cast<unsigned char>(c);
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      shown += byte < 0x20 || byte == 0x7F ? std::string(escaped) : std::string(1, c);
-    }
-    std::printf("%s\n", shown.c_str());
-  }
+  for (const hosting::CatalogueEntry& entry : hosting::presetCatalogue())
+    std::printf("%s\n", escapedPresetName(entry.shown).c_str());
 }
 
 void show(const std::string& name) {
   hosting::RecordBytes record = hosting::presetRecord(name);
   ParameterSet params{};
   unpackRecord(ConstRecord(record), params);
-  for (const ParamInfo& p : kParams) {
-    std::int32_t value = params[static_cast<std::size_t>(p.index)];
-    if (p.control == ControlKind::ColourSelector)
-      std::printf("%-22s 0x%07X\n", std::string(p.name).c_str(), static_cast<unsigned>(value));
-    else
-      std::printf("%-22s %d\n", std::string(p.name).c_str(), value);
-  }
+  for (const ParamInfo& p : kParams)
+    std::printf("%-22s %s\n", std::string(p.name).c_str(),
+                hosting::shownValue(p.index, params[static_cast<std::size_t>(p.index)]).c_str());
 }
 
 void exportRecord(const std::string& name, const std::string& path) {
@@ -102,7 +91,17 @@ ExitCode presetsCommand(std::vector<std::string> words) {
   while (!args.done()) {
     if (args.takePositional(positional)) continue;
     if (args.help()) {
-      std::fputs(kHelp, stdout);
+      std::fputs(kHelpStart, stdout);
+      std::printf("  show NAME           print the %d parameters of a preset by name, in the dialog's numbers\n"
+                  "                      (as `apply --set` takes them)\n",
+                  kParamCount);
+      std::fputs(kHelpMoves, stdout);
+      std::puts("\nParameters, with the values the dialog shows (names in any case):");
+      for (const ParamInfo& p : kParams)
+        std::printf("  %-22s %-20s %s\n", std::string(p.name).c_str(), hosting::shownForm(p.index).c_str(),
+                    std::string(p.description).c_str());
+      std::puts("");
+      std::fputs(kHelpOptions, stdout);
       printEnvironmentHelp("presets");
       return ExitCode::Ok;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "system/atomic_file.h"
+#include "system/interrupt.h"
 #include "pictures/codecs.h"
 #include "pictures/picture_limits.h"
 #include "commands/exit_status.h"
@@ -60,6 +61,8 @@ Image readAny(const std::string& path, Want want, ExitCode failure) {
   if (!file) throw CommandError(failure, "cannot read " + name + ": " + std::strerror(errno));
   std::uint8_t head[33] = {};
   const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+  // A signal cut the read short: a pipe cannot be read again from the start.
+  if (interrupted()) throw CommandError(ExitCode::Interrupted, "interrupted; nothing written");
   std::rewind(file.get());
   switch (pictureKind(head, got)) {
     case PictureKind::Png:

@@ -2,8 +2,8 @@
 #pragma once
 // Ctrl-C, SIGTERM and SIGHUP while the command runs: each is noted, the filter is asked to stop,
 // nothing is written or stored, and the run unwinds, removing its temporaries; a repeated signal
-// is noted again and does not end the process midway. A closed pipe (SIGPIPE) is ignored so that
-// the failed write reports it.
+// is noted again and does not end the process midway. A closed pipe (SIGPIPE) and a file over
+// the size limit (SIGXFSZ) are ignored so that the failed write reports them.
 namespace ondamere::cli {
 
 void catchInterrupt();

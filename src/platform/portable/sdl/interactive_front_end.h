@@ -34,6 +34,7 @@ class InteractiveFrontEnd : public FrontEnd {
   bool waitForInput(std::optional<std::uint32_t> timeout) override;
   void pollInput() override;
   Size screenSize() const override;
+  void showNow() override { present(); }
   void activate() override;
   void deactivate() override;
 

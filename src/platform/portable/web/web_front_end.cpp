@@ -33,8 +33,9 @@ EM_JS(void, pageCursor, (const std::uint32_t* argb, int width, int height, int h
   Module.page.cursor(argb ? HEAPU32.subarray(argb >> 2, (argb >> 2) + width * height) : null, width, height,
                      hotX, hotY);
 });
-EM_JS(int, pageScreenWidth, (), { return screen.width; });
-EM_JS(int, pageScreenHeight, (), { return screen.height; });
+// The screen as the page measures it for the dialog (web/page/ondamere.js).
+EM_JS(int, pageScreenWidth, (), { return Module.page.screenWidth(); });
+EM_JS(int, pageScreenHeight, (), { return Module.page.screenHeight(); });
 
 // The event kinds the page queues (web/page/ondamere.js).
 enum EventKind { kMouse = 1, kWheel = 2, kKey = 3, kText = 4, kClose = 5 };

@@ -18,6 +18,7 @@ class WebFrontEnd : public FrontEnd {
   bool waitForInput(std::optional<std::uint32_t> timeout) override;
   void pollInput() override;
   Size screenSize() const override;
+  void showNow() override { present(); }
 
   // Shows what changed since the last call; the view goes away when no dialog is shown.
   void present();

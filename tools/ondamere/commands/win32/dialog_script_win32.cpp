@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/own_host.h"
+#include "hosting/own_host_procedure.h"
 #include "platform/script_seam.h"
 #include "platform/win32/player/picture_file.h"
 #include "platform/win32/player/script_player.h"
@@ -64,6 +65,7 @@ const platform::ScriptHost kScriptHost{sizeof(platform::ScriptHost), nullptr, di
 
 void ONDAMERE_HOST_CALL hostProc(std::int16_t selector, std::intptr_t* data) {
   if (selector == host::kHostProcScriptHost && data && chosen) *data = reinterpret_cast<std::intptr_t>(&kScriptHost);
+  else hosting::ownHostProcedure()(selector, data);  // what every run of ours lends
 }
 
 }  // namespace

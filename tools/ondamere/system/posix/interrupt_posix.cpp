@@ -18,6 +18,7 @@ void catchInterrupt() {
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);  // a file past the size limit: the write fails with EFBIG
 }
 
 bool interrupted() { return caught != 0; }
