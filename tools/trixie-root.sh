@@ -6,8 +6,11 @@
 # Usage:
 #   tools/trixie-root.sh tarball          makes the tarball when missing; prints its path
 #   tools/trixie-root.sh unpack DIR       a fresh copy of the root in DIR (removed first)
-#   tools/trixie-root.sh run DIR CMD...   CMD inside the root in DIR, as root, with /proc mounted and
-#                                         this source tree at /src (both unmounted after)
+#   tools/trixie-root.sh run [--writable] DIR CMD...
+#                                         CMD inside the root in DIR, as root, with /proc mounted and
+#                                         this source tree at /src, read-only but for its build/
+#                                         (all unmounted after); --writable: the whole tree writable
+#                                         (to update pictures the tests compare with)
 #   tools/trixie-root.sh remove DIR       DIR gone, after any mount left in it is undone
 # ONDAMERE_ROOT_CACHE: the cache folder (default /var/cache/ondamere-trixie as root, else
 # $XDG_CACHE_HOME/ondamere-trixie). Runs as root.
@@ -91,16 +94,25 @@ case ${1:-} in
     tar --zstd -xpf "$file" -C "$2"
     ;;
   run)
-    [ $# -ge 3 ] || die "usage: $0 run DIR CMD..."
-    root=$(realpath "$2")
-    shift 2
+    shift
+    writable=no
+    [ "${1:-}" = --writable ] && { writable=yes; shift; }
+    [ $# -ge 2 ] || die "usage: $0 run [--writable] DIR CMD..."
+    root=$(realpath "$1")
+    shift
     [ -x "$root/bin/sh" ] || die "no root in $root: unpack one first"
     mkdir -p "$root/src" "$root/dev/shm"
     trap 'unmount_all "$root"' EXIT
     mount -t proc proc "$root/proc"
     mount --bind /dev "$root/dev"
     mount -t tmpfs tmpfs "$root/dev/shm"
+    # A mount left behind by a killed run must not let a removal of build/ reach the sources.
     mount --bind "$source" "$root/src"
+    if [ $writable = no ]; then
+      mount -o remount,bind,ro "$root/src"
+      mkdir -p "$source/build"
+      mount --bind "$source/build" "$root/src/build"
+    fi
     cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
     # A clean environment; CI's flag passes, as the tests take it (a missing download fails there).
     chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin LANG=C.UTF-8 \
@@ -112,5 +124,5 @@ case ${1:-} in
     unmount_all "$2"
     rm -rf --one-file-system "$2"
     ;;
-  *) die "usage: $0 tarball | unpack DIR | run DIR CMD... | remove DIR" ;;
+  *) die "usage: $0 tarball | unpack DIR | run [--writable] DIR CMD... | remove DIR" ;;
 esac
