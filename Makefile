@@ -21,7 +21,7 @@ demo: deps
 # its packages checked, installed, run and purged in a fresh copy of the root.
 # The page that the release tests open in the browser is built first.
 test: deps
-	rm -rf build/release build/sanitize build/tsan build/web build/web-single build/web-threads
+	rm -rf build/release build/sanitize build/tsan build/web build/web-checks build/web-single build/web-threads
 	$(MAKE) playground
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)

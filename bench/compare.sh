@@ -245,7 +245,7 @@ awk -F '\t' -v mp="$megapixels" -v all="$all_threads" '
     for (i = 1; i <= NR; i++) {
       split(n[i], f, "\t"); if (f[1] != "ppm") continue
       key = f[1] SUBSEP f[2] SUBSEP f[4]
-      if (f[2] == "ondamere") { net = f[6] / mp; ms = f[5] " (" f[6] ")" }
+      if (f[2] == "ondamere" || f[2] == "before") { net = f[6] / mp; ms = f[5] " (" f[6] ")" }
       else if (f[3] == "no-op") { row("", f[2], f[3], f[4], f[5], "", ""); continue }
       else { net = (f[5] - noop[key]) / mp; ms = f[5] }
       our = ours["ppm" SUBSEP f[4]]
@@ -260,6 +260,11 @@ awk -F '\t' -v mp="$megapixels" -v all="$all_threads" '
         row("", f[2], "(read + write)", f[4], io[f[1] SUBSEP f[2] SUBSEP f[4]], "", "")
       row("", f[2], f[3], f[4], f[5], "", f[3] == "no-op" ? "" : ratio(f[5], our))
     }
+    p1 = "ppm" SUBSEP "ondamere" SUBSEP 1; pa = "ppm" SUBSEP "ondamere" SUBSEP all
+    q1 = "ppm" SUBSEP "before" SUBSEP 1; qa = "ppm" SUBSEP "before" SUBSEP all
+    printf "\nThe filter at %s threads against 1 thread of the same build (speed-up): ours %s", all, ratio(filter[p1], filter[pa])
+    if (filter[q1] != "") printf ", earlier build %s", ratio(filter[q1], filter[qa])
+    printf "\n"
     o = "png" SUBSEP "ondamere" SUBSEP all; o1 = "png" SUBSEP "ondamere" SUBSEP 1; b = "png" SUBSEP "before" SUBSEP all
     print "\nOur PNG files, 12 MP photograph (ms, medians of the runs above)"
     printf "writing: libpng on 1 thread %s ms, %s bytes; on %s threads %s ms, %s bytes: %s times faster, size %.4f\n",

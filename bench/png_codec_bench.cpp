@@ -46,7 +46,7 @@ void BM_PngWrite(benchmark::State& state) {
   if (!image) return state.SkipWithError(("cannot read " + photoPath()).c_str());
   const int threads = static_cast<int>(state.range(0));
   std::unique_ptr<std::FILE, FileCloser> sink(std::fopen("/dev/null", "wb"));
-  for (auto _ : state) writePng(sink.get(), "/dev/null", *image, 6, threads);
+  for (auto _ : state) writePng(sink.get(), "/dev/null", *image, 6, threads, {});
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(image->pixels.size()));
 }
 BENCHMARK(BM_PngWrite)->Arg(1)->Arg(static_cast<int>(std::thread::hardware_concurrency()))

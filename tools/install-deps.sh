@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Usage: tools/install-deps.sh [all|build|windows|package|web|bench]
+# Usage: tools/install-deps.sh [all|build|windows|package|web|bench] | list GROUP...
 #   package: what packaging/make-packages.sh and its tests need (the Debian 13 root's tools too); web: the browser page and its
 #   tests; bench: the peers that bench/compare.sh times
 set -euo pipefail
 what=${1:-build}
 build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-       libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
+       libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libimagequant-dev libfreetype-dev
+       libtiff-dev libheif-dev libheif-examples libexiv2-dev liblcms2-dev libimage-exiftool-perl libjpeg-turbo-progs time
        libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libx11-dev libmpfr-dev scdoc bash-completion man-db
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils
        desktop-file-utils appstream)
@@ -18,6 +19,14 @@ web=(emscripten chromium nodejs)
 command -v npm >/dev/null || web+=(npm)
 bench=(gegl gmic imagemagick graphicsmagick time)
 windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386 xvfb xauth libfreetype-dev fonts-dejavu-core fonts-dejavu-extra)
+# The names of groups, one a line, for what installs them elsewhere (tools/trixie-root.sh).
+if [ "$what" = list ]; then
+  for group in "${@:2}"; do
+    declare -n names=$group
+    printf '%s\n' "${names[@]}"
+  done
+  exit 0
+fi
 case $what in
   build) want=("${build[@]}") ;;
   windows) want=("${windows[@]}") ;;

@@ -17,11 +17,11 @@
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 suite=trixie
-packages=(build-essential cmake pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-          libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
-          libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev
-          libx11-dev libmpfr-dev scdoc bash-completion man-db xvfb xauth libgimp-3.0-dev gimp openbox xdotool
-          x11-utils desktop-file-utils appstream debhelper dpkg-dev lintian zip unzip ca-certificates)
+# What tools/install-deps.sh installs here to build and package, in Debian 13's names (GIMP 3's
+# libgimp for GIMP 2.10's; the fuzzing compiler stays out: the fuzz targets run on this machine).
+mapfile -t packages < <("$source/tools/install-deps.sh" list build package |
+  sed -e 's/^libgimp2\.0-dev$/libgimp-3.0-dev/' -e '/^clang$/d' -e '/^libclang-rt-/d')
+packages+=(ca-certificates)
 if [ "$(id -u)" -eq 0 ]; then cache=${ONDAMERE_ROOT_CACHE:-/var/cache/ondamere-$suite}
 else cache=${ONDAMERE_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ondamere-$suite}; fi
 

@@ -3,11 +3,12 @@
 //
 // Why it gives the sequential bytes, whatever order workers finish in:
 // - A shaded pixel's output depends on the source, the mask, the pass setup, the tone table and the
-//   row state entering it. The first sweep (row copies, tone table) runs completely before any
-//   worker starts; afterwards setup, table, source and mask are only read.
+//   row state entering it. The first sweep (tone table, row copies under a mask) runs completely
+//   before any worker starts; afterwards setup, table, source and mask are only read.
 // - The row state entering a band's first row is a pure function of positions: the elevations of
 //   the last two shaded pixels of each column above, and of the last two shaded pixels before the
-//   row (restoreRowState). Elevations depend on (v, u) only, and v and u are the same running sums
+//   row (restoreRowState; without a mask, the two rows above: restoreFullRowState). Elevations
+//   depend on (v, u) only, and v and u are the same running sums
 //   of the steps as in the sequential sweep (precomputed once). So a worker starts each band in
 //   exactly the state the sequential sweep would have, and a band never reads another's output.
 // - Workers write disjoint rows of the output.
@@ -16,10 +17,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <thread>
+
+#include "platform/worker_wait.h"
 
 namespace ondamere {
 namespace {
-constexpr std::int32_t kMinBandRows = 24;
+constexpr std::int32_t kMinBandRows = 8;  // restoring a start state costs about a row or two
 }  // namespace
 
 int passThreads() {
@@ -32,9 +36,9 @@ int passThreads() {
   return cores > 0 ? static_cast<int>(std::min(cores, 1024u)) : 1;
 }
 
-BandShading::BandShading(model::RippleModel& m, const model::PassFrame& f, int threads)
+BandShading::BandShading(model::RippleModel& m, const model::PassFrame& f, WorkerPool& pool, int threads)
     // No more threads than bands of the least height: a short picture uses fewer.
-    : model_(m), frame_(f), threads_(std::max(1, std::min(threads, f.height / kMinBandRows))) {
+    : model_(m), frame_(f), threads_(std::max(1, std::min(threads, f.height / kMinBandRows))), pool_(pool) {
   forEachBand([this](std::int32_t) { ++bands_; });
 }
 
@@ -55,14 +59,8 @@ bool BandShading::prepare() {
     bandRows_.assign(static_cast<std::size_t>(bands_), 0);
     if (frame_.mask) scanMask();
     workers_.resize(static_cast<std::size_t>(threads_));
-    for (Worker& w : workers_) {
+    for (Worker& w : workers_)
       if (!w.rows.allocate(frame_.width)) return false;
-      if (!frame_.mask) {
-        w.lastRow.resize(static_cast<std::size_t>(frame_.width));
-        w.prevRow.resize(static_cast<std::size_t>(frame_.width));
-      }
-    }
-    running_.reserve(workers_.size());
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -70,17 +68,16 @@ bool BandShading::prepare() {
 }
 
 void BandShading::start() {
-  try {
-    for (Worker& w : workers_) running_.emplace_back([this, &w] { work(w); });
-  } catch (...) {
-    // Fewer threads than asked: the ones running finish the bands.
-    if (running_.empty()) work(workers_[0]);
-  }
+  // Fewer threads than asked finish the bands all the same.
+  running_ = pool_.start(threads_, [this](int i) { work(workers_[static_cast<std::size_t>(i)]); }) > 0;
+  if (!running_) work(workers_[0]);
 }
 
+// The workers wake the waiting thread only once the rows it waits for are there: in the browser
+// each wake-up is a turn of the page's event loop.
 void BandShading::waitForRows(std::int32_t rows) {
-  std::unique_lock lock(mutex_);
-  progressed_.wait(lock, [&] { return shadedRows_ >= rows; });
+  awaitedRows_ = rows;
+  for (std::int32_t seen; (seen = shadedRows_.load()) < rows;) platform::waitWhileEqual(shadedRows_, seen);
 }
 
 void BandShading::stop() {
@@ -94,13 +91,13 @@ void BandShading::finish() {
 }
 
 void BandShading::join() {
-  for (std::thread& t : running_) t.join();
-  running_.clear();
+  if (running_) pool_.wait();
+  running_ = false;
 }
 
 // Calls visit with the first row of each band. Bands shrink toward the end, so that the workers
 // finish together: each takes a share of the rows left, but at least kMinBandRows, so that
-// restoring its start state (two rows of evaluations without a mask) stays a small part of it. A
+// restoring its start state (two rows of evaluations) stays a small part of it. A
 // picture too short for shares of that height (a preview) gets one band per thread instead.
 template <typename Visit>
 void BandShading::forEachBand(Visit visit) const {
@@ -139,22 +136,6 @@ void BandShading::scanMask() {
   }
 }
 
-// Positions of the shaded pixels before the band starting at r0, without a mask: every pixel is shaded.
-model::ShadedBefore BandShading::unmaskedBefore(std::int32_t r0, std::vector<std::int32_t>& last,
-                                                std::vector<std::int32_t>& prev) const {
-  std::fill(last.begin(), last.end(), r0 - 1);
-  std::fill(prev.begin(), prev.end(), r0 - 2 >= 0 ? r0 - 2 : -1);
-  model::ShadedBefore before{last.data(), prev.data(), r0 - 1, frame_.width - 1, -1, -1};
-  if (frame_.width >= 2) {
-    before.qRow = r0 - 1;
-    before.qCol = frame_.width - 2;
-  } else if (r0 >= 2) {
-    before.qRow = r0 - 2;
-    before.qCol = 0;
-  }
-  return before;
-}
-
 void BandShading::work(Worker& w) {
   model::RowState& rs = w.rows;
   model::PassFrame f = frame_;
@@ -163,15 +144,15 @@ void BandShading::work(Worker& w) {
     if (b >= bands_ || stop_) return;
     const std::int32_t r0 = bandStart_[static_cast<std::size_t>(b)];
     const std::int32_t r1 = bandStart_[static_cast<std::size_t>(b) + 1];
-    model::ShadedBefore before;
     if (frame_.mask) {
       const std::size_t off = static_cast<std::size_t>(b) * static_cast<std::size_t>(frame_.width);
       const std::int32_t* px = &history_.pixels[4 * static_cast<std::size_t>(b)];
-      before = {history_.lastRow.data() + off, history_.prevRow.data() + off, px[0], px[1], px[2], px[3]};
+      const model::ShadedBefore before{history_.lastRow.data() + off, history_.prevRow.data() + off,
+                                       px[0], px[1], px[2], px[3]};
+      model::restoreRowState(model_.setup, f, r0, vRow_.data(), uCol_.data(), before, rs);
     } else {
-      before = unmaskedBefore(r0, w.lastRow, w.prevRow);
+      model::restoreFullRowState(model_.setup, f, r0, vRow_.data(), uCol_.data(), rs);
     }
-    model::restoreRowState(model_.setup, f, r0, vRow_.data(), uCol_.data(), before, rs);
     for (f.row = r0; f.row < r1; ++f.row) {
       if (stop_) return;
       f.v = vRow_[static_cast<std::size_t>(f.row)];
@@ -197,7 +178,7 @@ void BandShading::rowShaded(std::int32_t band, std::int32_t rowsInBand) {
                                              bandRows_[static_cast<std::size_t>(prefixBand_)]
                                        : frame_.height;
   }
-  progressed_.notify_all();
+  if (shadedRows_.load() >= awaitedRows_.load()) platform::wakeWaiters(shadedRows_);
 }
 
 }  // namespace ondamere

@@ -3,14 +3,13 @@
 // The shading sweep of a pass on several threads, band by band, with the bytes of the sequential
 // sweep (see band_shading.cpp for why). The first sweep must be complete before it starts; the
 // calling thread meanwhile waits for rows in row order, and may stop every band at its next row.
-// No thread outlives the object.
+// The workers come from a pool that outlives the object; no band runs on after it.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <thread>
 #include <vector>
 
+#include "engine/worker_pool.h"
 #include "model/pixel_shading.h"
 
 namespace ondamere {
@@ -20,7 +19,7 @@ int passThreads();
 
 class BandShading {
  public:
-  BandShading(model::RippleModel& model, const model::PassFrame& frame, int threads);
+  BandShading(model::RippleModel& model, const model::PassFrame& frame, WorkerPool& pool, int threads);
   ~BandShading();  // stops every band and waits for the workers
   BandShading(const BandShading&) = delete;
   BandShading& operator=(const BandShading&) = delete;
@@ -43,7 +42,6 @@ class BandShading {
   // Everything a worker uses, allocated before any starts: nothing in a worker can fail.
   struct Worker {
     model::RowState rows;
-    std::vector<std::int32_t> lastRow, prevRow;  // scratch of unmaskedBefore
   };
   // Where the shaded pixels lie before each band, from one scan of the mask.
   struct MaskHistory {
@@ -54,8 +52,6 @@ class BandShading {
   template <typename Visit>
   void forEachBand(Visit visit) const;
   void scanMask();
-  model::ShadedBefore unmaskedBefore(std::int32_t r0, std::vector<std::int32_t>& last,
-                                     std::vector<std::int32_t>& prev) const;
   void work(Worker& w);
   void rowShaded(std::int32_t band, std::int32_t rowsInBand);
   void join();
@@ -68,15 +64,16 @@ class BandShading {
   std::vector<double> vRow_, uCol_;
   MaskHistory history_;
   std::vector<Worker> workers_;
-  std::vector<std::thread> running_;
+  WorkerPool& pool_;
+  bool running_ = false;  // a job of the pool runs the bands
 
   std::atomic<std::int32_t> nextBand_{0};
   std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable progressed_;
-  std::vector<std::int32_t> bandRows_;  // rows shaded in each band
-  std::int32_t prefixBand_ = 0;         // the first band not shaded whole
-  std::int32_t shadedRows_ = 0;         // rows 0 to shadedRows_ - 1 are shaded
+  std::mutex mutex_;                           // guards the two below
+  std::vector<std::int32_t> bandRows_;         // rows shaded in each band
+  std::int32_t prefixBand_ = 0;                // the first band not shaded whole
+  std::atomic<std::int32_t> shadedRows_{0};    // rows 0 to shadedRows_ - 1 are shaded
+  std::atomic<std::int32_t> awaitedRows_{0};   // what the waiting thread waits for
 };
 
 }  // namespace ondamere

@@ -2,9 +2,11 @@
 // The final pass, sequential or on several threads (band_shading.h).
 // On bands, the host's calls happen on its own thread, in sequential order, once every row up to
 // the checkpoint row is done; after an abort at (row, col) the rows below and the rest of that row
-// get back their first-sweep copy, which is what the sequential pass would have left there.
+// get back the source, which is what the sequential pass would have left there.
 #include "engine/final_pass.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/band_shading.h"
@@ -35,12 +37,29 @@ void restoreAfter(const model::PassFrame& f, std::int32_t row, std::int32_t col)
   for (std::int32_t r = row + 1; r < f.height; ++r) std::memcpy(f.dst + offset(r), f.src + offset(r), rowPixels);
 }
 
+// The source copied into rows 0 .. end - 1 of the output.
+void copyRowsAbove(model::PassFrame& f, std::int32_t end) {
+  for (f.row = 0; f.row < end; ++f.row) model::copySourceRow(f);
+}
+
+// A checkpoint row is shaded whole first where source and output are separate; after an abort at
+// a column the rest of the row gets back the source, as the pixel by pixel sweep would have left it.
 std::int16_t shadeSequentially(model::RippleModel& m, model::PassFrame& f, const HostCalls& host) {
+  const bool separate = f.src != f.dst;
   for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
     f.col = 0;
     f.u = 0.0;
     if (!isCheckpoint(f.row)) {
       model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
+      continue;
+    }
+    if (separate) {
+      model::shadeRow(m.setup, m.tones, m.rows, f, f.width);
+      for (std::int32_t col = 0; col < f.width; ++col) {
+        if (!hostAborts(host, f.row, f.height)) continue;
+        restoreAfter(f, f.row, col);
+        return kResultCancelled;
+      }
       continue;
     }
     for (; f.col < f.width; ++f.col, f.u = f.u + f.stepU) {
@@ -67,21 +86,51 @@ std::int16_t shadeOnBands(BandShading& bands, const model::PassFrame& f, const H
   return 0;
 }
 
+// The tone table's rows that the first sweep builds, ahead of it in one go, in pieces taken by the
+// workers and this thread; the table is the same however the pieces fall.
+void buildToneRowsAhead(model::RippleModel& m, const model::PassFrame& f, WorkerPool& pool, int threads) {
+  constexpr int kPiece = 2;  // table rows
+  const std::int32_t a = f.params[brightness];
+  const model::ToneRows rows = model::toneRowsAhead(m.tones, a, f.height, f.height);
+  std::atomic<int> next{rows.first};
+  auto fill = [&](int) {
+    for (int i; (i = next.fetch_add(kPiece)) < rows.end;)
+      model::fillToneRows(m.tones, a, i, std::min(i + kPiece, rows.end));
+  };
+  const int helpers = std::min(threads - 1, (rows.end - rows.first) / kPiece - 1);
+  const bool started = helpers > 0 && pool.start(helpers, fill) > 0;
+  fill(-1);
+  if (started) pool.wait();
+}
+
 }  // namespace
 
 std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const HostCalls& host, int threads) {
+  WorkerPool pool;
+  return runFinalPass(m, f, host, pool, threads);
+}
+
+std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const HostCalls& host, WorkerPool& pool,
+                          int threads) {
   if (model::prepareModel(m, f) != 0) return -108;
 
+  // Without a mask every pixel is shaded: the output needs no copy of the source first, and an
+  // abort copies what the sequential pass would have left copied.
+  const bool copyRows = f.mask != nullptr;
+  buildToneRowsAhead(m, f, pool, threads);
   for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
     if (isCheckpoint(f.row) && hostAborts(host, f.row, f.height)) {
+      if (!copyRows) copyRowsAbove(f, f.row);
       model::releaseRowCaches(m);
       return kResultCancelled;
     }
-    model::beginRow(m, f);
+    if (copyRows) model::copySourceRow(f);
+    // The rows are there: the state alone, so that an abort leaves the build where row by row would.
+    model::advanceToneState(m.tones, f.params[brightness], f.height);
   }
 
   std::int16_t result;
-  BandShading bands(m, f, threads);
+  BandShading bands(m, f, pool, threads);
   if (bands.worthIt() && bands.prepare())
     result = shadeOnBands(bands, f, host);
   else

@@ -138,7 +138,7 @@ template <typename Interrupted>
 bool RenderEngine::shadingSweep(const Interrupted& interrupted) {
   model::RippleModel& m = state_.model;
   model::PassFrame& f = frame;
-  BandShading bands(m, f, threads_);
+  BandShading bands(m, f, pool_, threads_);
   if (bands.worthIt() && bands.prepare()) {
     bands.start();
     for (std::int32_t row = kPreviewCheckpoint; row < f.height; row += kPreviewCheckpoint + 1) {
@@ -191,7 +191,7 @@ std::int16_t RenderEngine::finalPass() {
   f.maskRowBytes = h.maskRowBytes;
   f.stepV = 1.0 / f.height;
   f.stepU = 1.0 / f.width;
-  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, threads_);
+  return runFinalPass(state_.model, f, HostCalls{h.abortProc, h.progressProc}, pool_, threads_);
 }
 
 void RenderEngine::restoreHistorySlot() {

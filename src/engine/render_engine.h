@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/worker_pool.h"
 #include "host/host_types.h"
 #include "model/pixel_shading.h"
 #include "presets/settings_block.h"
@@ -60,6 +61,7 @@ class RenderEngine {
 
   EngineModuleState& state_;
   int threads_;
+  WorkerPool pool_;  // the workers of every pass of the run
   bool passRunning_ = false;
   bool restartRequested_ = false;  // a render was asked for while the pass ran
 };

@@ -3,34 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "model/math/functions.h"
-#include "model/row_heights.h"
-#include "model/slope_shade.h"
 #include <cstring>
 #include <new>
 
+#include "model/math/functions.h"
+#include "model/pixel_output.h"
+#include "model/row_heights.h"
+#include "model/row_outputs.h"
+#include "model/slope_shade.h"
+
 namespace ondamere::model {
 namespace {
-
-int limitByte(int x) { return x < 0 ? 0 : (x > 255 ? 255 : x); }
-
-struct Tap {
-  int red, green, blue, alpha;
-};
-
-// One bilinear tap: inside the image it takes the mapped colour and raw alpha and covers 255;
-// outside it keeps the outside values and covers nothing.
-int sampleSource(const PassFrame& f, const ToneTable& tones, int row, int col, int tone, Tap& tap) {
-  if (col < 0 || col > f.width - 1 || row < 0 || row > f.height - 1) return 0;
-  const std::uint8_t* p = f.src + static_cast<std::ptrdiff_t>(row) * f.rowBytes +
-                          static_cast<std::ptrdiff_t>(col) * f.channels;
-  tap.red = tones.lookup(p[0], tone);
-  tap.green = tones.lookup(p[1], tone);
-  tap.blue = tones.lookup(p[2], tone);
-  if (f.channels == 4) tap.alpha = p[3];
-  return 255;
-}
 
 // The scaled elevations one and two rows above the image at this column.
 void seedColumn(const WaveField& w, RowState& rs, const PassFrame& f) {
@@ -52,14 +35,16 @@ bool RowState::allocate(std::int32_t width) {
   prevRowHeight.reset(new (std::nothrow) double[n]);
   prevRowDiff.reset(new (std::nothrow) double[n]);
   rowHeights.reset(new (std::nothrow) PixelHeight[n]);
-  rowShades.reset(new (std::nothrow) PixelShade[n]);
+  rowShadeFields.reset(new (std::nothrow) int[3 * n]);
+  rowShadeVis.reset(new (std::nothrow) double[n]);
   rowU.reset(new (std::nothrow) double[n]);
-  if (!prevRowHeight || !prevRowDiff || !rowHeights || !rowShades || !rowU) {
+  if (!prevRowHeight || !prevRowDiff || !rowHeights || !rowShadeFields || !rowShadeVis || !rowU) {
     release();
     return false;
   }
   prevColHeight = 0.0;
   prevColDiff = 0.0;
+  this->width = static_cast<std::int32_t>(n);
   return true;
 }
 
@@ -67,7 +52,8 @@ void RowState::release() {
   prevRowHeight.reset();
   prevRowDiff.reset();
   rowHeights.reset();
-  rowShades.reset();
+  rowShadeFields.reset();
+  rowShadeVis.reset();
   rowU.reset();
 }
 
@@ -166,92 +152,6 @@ inline void startRow(const WaveField& w, RowState& rs, const PassFrame& f) {
   return shade;
 }
 
-// The output of a shaded pixel (mask byte m, not 0) at column col: its four source taps through
-// the tone table, blended with the mask and the outside values.
-[[gnu::always_inline]] inline void shadeOutput(const ShadingScalars& sc, const ToneTable& tones, const PassFrame& f, int col, int m,
-                        const PixelShade& s) {
-  const std::ptrdiff_t pos = static_cast<std::ptrdiff_t>(f.row) * f.rowBytes +
-                             static_cast<std::ptrdiff_t>(col) * f.channels;
-  const int tone = s.tone;
-  const int fy = s.fy, fx = s.fx;
-  int ry = fy >> 6;
-  int rx = fx >> 6;
-  const int ay = fy & 63;
-  const int ax = fx & 63;
-  if (sc.clampEdges) {
-    if (rx < 0) rx = 0;
-    if (ry < 0) ry = 0;
-    if (rx > f.width - 2) rx = f.width - 2;
-    if (ry > f.height - 2) ry = f.height - 2;
-  }
-
-  const int weights[4] = {(64 - ax) * (64 - ay), ax * (64 - ay), (64 - ax) * ay, ax * ay};
-  const int tapRow[4] = {ry, ry, ry + 1, ry + 1};
-  const int tapCol[4] = {rx, rx + 1, rx, rx + 1};
-
-  const std::uint8_t* own = f.src + pos;
-  const bool four = f.channels == 4;
-  const int oA = four ? own[3] : 255;
-  Tap outside{sc.bgRed, sc.bgGreen, sc.bgBlue, sc.bgAlpha};
-  if (four) {
-    if (sc.bgAlpha == 255) {
-      outside.alpha = oA;
-    } else if (sc.bgAlpha == 0) {
-      outside = Tap{own[0], own[1], own[2], 0};
-    }
-  }
-
-  int sumR = 0, sumG = 0, sumB = 0, sumA = 0, sumCov = 0;
-  if (rx >= 0 && ry >= 0 && rx < f.width - 1 && ry < f.height - 1) {
-    // All four taps inside, the usual case: the same sums without the per-tap bounds tests.
-    const std::uint8_t* tap[4];
-    tap[0] = f.src + static_cast<std::ptrdiff_t>(ry) * f.rowBytes + static_cast<std::ptrdiff_t>(rx) * f.channels;
-    tap[1] = tap[0] + f.channels;
-    tap[2] = tap[0] + f.rowBytes;
-    tap[3] = tap[2] + f.channels;
-    const std::uint8_t* toneColumn = tones.entries.data() + tone;  // lookup(value, tone) = toneColumn[value * 256]
-    for (int t = 0; t < 4; ++t) {
-      sumR += toneColumn[tap[t][0] * 256] * weights[t];
-      sumG += toneColumn[tap[t][1] * 256] * weights[t];
-      sumB += toneColumn[tap[t][2] * 256] * weights[t];
-    }
-    if (four)
-      for (int t = 0; t < 4; ++t) sumA += tap[t][3] * weights[t];
-    sumCov = 255 * 4096;
-  } else {
-    // A tap of weight 0 adds nothing, so every tap is taken: no branch on the weights.
-    for (int t = 0; t < 4; ++t) {
-      const int wt = weights[t];
-      Tap tap = outside;
-      const int cov = sampleSource(f, tones, tapRow[t], tapCol[t], tone, tap);
-      sumR += tap.red * wt;
-      sumG += tap.green * wt;
-      sumB += tap.blue * wt;
-      sumA += tap.alpha * wt;
-      sumCov += cov * wt;
-    }
-  }
-
-  const bool masked = f.mask != nullptr;
-  int rgb[3] = {sumR / 4096, sumG / 4096, sumB / 4096};
-  for (int ch = 0; ch < 3; ++ch) {
-    if (masked) rgb[ch] = (rgb[ch] * m + own[ch] * (255 - m)) / 255;
-    f.dst[pos + ch] = static_cast<std::uint8_t>(limitByte(rgb[ch]));
-  }
-
-  if (four) {
-    const int cov = sumCov / 4096;
-    const int as = sumA / 4096;
-    int a = (as * cov + (255 - cov) * outside.alpha) / 255;
-    if (masked) a = (a * m + (255 - m) * oA) / 255;
-    if (sc.alphaByWaves) {
-      const int t = truncateLimitedOf(s.vis * 255, 0, 255);
-      a = (t * a + (255 - t) * outside.alpha) / 255;
-    }
-    f.dst[pos + 3] = static_cast<std::uint8_t>(limitByte(a));
-  }
-}
-
 }  // namespace
 
 void shadePixel(const PassSetup& setup, const ToneTable& tones, RowState& rs, const PassFrame& f) {
@@ -278,7 +178,7 @@ void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, Pass
   if (f.row < 0 || f.col >= colEnd) return;
   const std::int32_t colBegin = f.col;
   PixelHeight* heights = rs.rowHeights.get();
-  PixelShade* shades = rs.rowShades.get();
+  const RowShades shades = rs.rowShades();
   double* us = rs.rowU.get();
   double u = f.u;
   for (std::int32_t col = colBegin; col < colEnd; ++col) {
@@ -307,14 +207,11 @@ void shadeRow(const PassSetup& setup, const ToneTable& tones, RowState& rs, Pass
         continue;
       }
       if (col == 0) startRow(setup.waves, rs, f);
-      shades[col] = shadeSlopes(setup.scalars, rs, f, col, heights[col]);
+      shades.set(col, shadeSlopes(setup.scalars, rs, f, col, heights[col]));
       f.u = f.u + f.stepU;
     }
   }
-  for (std::int32_t col = colBegin; col < colEnd; ++col) {
-    const int m = maskAt(f, col);
-    if (m != 0) shadeOutput(setup.scalars, tones, f, col, m, shades[col]);
-  }
+  rowOutputs(setup.scalars, tones, f, colBegin, colEnd, shades);
   f.col = colEnd;
 }
 
@@ -358,6 +255,28 @@ void restoreRowState(const PassSetup& setup, const PassFrame& f, std::int32_t r0
   } else if (before.qRow >= 0) {
     preceding = pixelHeight(w, vRow[before.qRow], uCol[before.qCol]).hH;
   }
+  rs.prevColHeight = hP;
+  rs.prevColDiff = hP - preceding;
+}
+
+// Row r0 - 2 is the first seed row (v = -stepV) when r0 is 1, as in restoreRowState; the row
+// caches take the last two pixels of row r0 - 1, or its row start when the row has one pixel.
+void restoreFullRowState(const PassSetup& setup, const PassFrame& f, std::int32_t r0, const double* vRow,
+                         const double* uCol, RowState& rs) {
+  rs.prevColHeight = 0.0;
+  rs.prevColDiff = 0.0;
+  if (r0 <= 0) return;
+  PixelHeight* heights = rs.rowHeights.get();
+  rowHeights(setup.waves, r0 >= 2 ? vRow[r0 - 2] : -f.stepV, uCol, f.width, heights);
+  for (std::int32_t c = 0; c < f.width; ++c) rs.prevRowDiff[c] = heights[c].hV;
+  const double v = vRow[r0 - 1];
+  rowHeights(setup.waves, v, uCol, f.width, heights);
+  for (std::int32_t c = 0; c < f.width; ++c) {
+    rs.prevRowHeight[c] = heights[c].hV;
+    rs.prevRowDiff[c] = heights[c].hV - rs.prevRowDiff[c];
+  }
+  const double hP = heights[f.width - 1].hH;
+  const double preceding = f.width >= 2 ? heights[f.width - 2].hH : pixelHeight(setup.waves, v, -f.stepU).hH;
   rs.prevColHeight = hP;
   rs.prevColDiff = hP - preceding;
 }

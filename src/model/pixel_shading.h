@@ -78,6 +78,19 @@ struct PixelShade {
   double vis;
 };
 
+// The shades of a row field by field, indexed by column, so that the row batches load them as vectors.
+struct RowShades {
+  int* tone;
+  int* fy;
+  int* fx;
+  double* vis;
+
+  PixelShade at(std::int32_t col) const { return {tone[col], fy[col], fx[col], vis[col]}; }
+  void set(std::int32_t col, const PixelShade& s) const {
+    tone[col] = s.tone, fy[col] = s.fy, fx[col] = s.fx, vis[col] = s.vis;
+  }
+};
+
 // The shading's memory of earlier pixels: the previous row per column, the previous pixel in the row.
 struct RowState {
   std::unique_ptr<double[]> prevRowHeight;
@@ -85,8 +98,15 @@ struct RowState {
   double prevColHeight = 0.0;
   double prevColDiff = 0.0;
   std::unique_ptr<PixelHeight[]> rowHeights;  // scratch of shadeRow
-  std::unique_ptr<PixelShade[]> rowShades;    // scratch of shadeRow
-  std::unique_ptr<double[]> rowU;             // scratch of shadeRow: each column's u
+  std::unique_ptr<int[]> rowShadeFields;     // scratch of shadeRow: tones, then fy, then fx
+  std::unique_ptr<double[]> rowShadeVis;     // scratch of shadeRow
+  std::unique_ptr<double[]> rowU;            // scratch of shadeRow: each column's u
+  std::int32_t width = 0;
+
+  RowShades rowShades() const {
+    int* fields = rowShadeFields.get();
+    return {fields, fields + width, fields + 2 * static_cast<std::ptrdiff_t>(width), rowShadeVis.get()};
+  }
 
   // Allocates both column caches (width doubles each); false when memory is short.
   bool allocate(std::int32_t width);
@@ -137,6 +157,11 @@ struct ShadedBefore {
 // the steps for every row and column. Needs only positions: no earlier row has to be shaded.
 void restoreRowState(const PassSetup& setup, const PassFrame& frame, std::int32_t r0, const double* vRow,
                      const double* uCol, const ShadedBefore& before, RowState& rows);
+
+// restoreRowState where every pixel is shaded (no mask): the same state, from two rows of
+// elevations formed with rowHeights.
+void restoreFullRowState(const PassSetup& setup, const PassFrame& frame, std::int32_t r0, const double* vRow,
+                         const double* uCol, RowState& rows);
 
 // The soft limiting functions of the shading.
 double softSign(double x);

@@ -9,7 +9,7 @@ namespace ondamere::model {
 #ifdef ONDAMERE_X86_BATCHES
 void rowHeightsAvx2(const WaveField& field, double v, const double* u, std::int32_t n, PixelHeight* out);
 void rowSlopesAvx2(const ShadingScalars& scalars, RowState& rows, std::int32_t row, const PixelHeight* h,
-                   std::int32_t begin, std::int32_t end, PixelShade* out);
+                   std::int32_t begin, std::int32_t end, const RowShades& out);
 #endif
 
 // The AVX2 build of the same loops when the math functions run on AVX2 too.
@@ -21,7 +21,7 @@ void rowHeights(const WaveField& field, double v, const double* u, std::int32_t 
 }
 
 void rowSlopes(const ShadingScalars& scalars, RowState& rows, std::int32_t row, const PixelHeight* h,
-               std::int32_t begin, std::int32_t end, PixelShade* out) {
+               std::int32_t begin, std::int32_t end, const RowShades& out) {
 #ifdef ONDAMERE_X86_BATCHES
   if (math::batchLevel() == math::Level::avx2) return rowSlopesAvx2(scalars, rows, row, h, begin, end, out);
 #endif

@@ -15,6 +15,6 @@ void rowHeights(const WaveField& field, double v, const double* u, std::int32_t 
 // The slopes of the pixels begin .. end - 1 of a row in which every pixel is shaded, from their
 // elevations h[col]: out[col], and the row state, as the per-pixel shading leaves them.
 void rowSlopes(const ShadingScalars& scalars, RowState& rows, std::int32_t row, const PixelHeight* h,
-               std::int32_t begin, std::int32_t end, PixelShade* out);
+               std::int32_t begin, std::int32_t end, const RowShades& out);
 
 }  // namespace ondamere::model

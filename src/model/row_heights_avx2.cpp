@@ -10,7 +10,7 @@ void rowHeightsAvx2(const WaveField& field, double v, const double* u, std::int3
 }
 
 void rowSlopesAvx2(const ShadingScalars& scalars, RowState& rows, std::int32_t row, const PixelHeight* h,
-                   std::int32_t begin, std::int32_t end, PixelShade* out) {
+                   std::int32_t begin, std::int32_t end, const RowShades& out) {
   rowSlopesBody(scalars, rows, row, h, begin, end, out);
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr int kSlopeChunk = 64;
 
 void rowSlopesBody(const ShadingScalars& sc, RowState& rs, std::int32_t row, const PixelHeight* h,
-                   std::int32_t begin, std::int32_t end, PixelShade* out) {
+                   std::int32_t begin, std::int32_t end, const RowShades& out) {
   double hBefore = rs.prevColHeight, dBefore = rs.prevColDiff;
   double* const prevRowHeight = rs.prevRowHeight.get();
   double* const prevRowDiff = rs.prevRowDiff.get();
@@ -38,7 +38,8 @@ void rowSlopesBody(const ShadingScalars& sc, RowState& rs, std::int32_t row, con
       tone[i] = s.tone, fy[i] = s.fy, fx[i] = s.fx, vis[i] = s.vis;
     }
     for (int i = 0; i < n; ++i) {
-      out[start + i] = {tone[i], fy[i], fx[i], vis[i]};
+      out.tone[start + i] = tone[i], out.fy[start + i] = fy[i], out.fx[start + i] = fx[i];
+      out.vis[start + i] = vis[i];
       prevRowDiff[start + i] = dy[i];
       prevRowHeight[start + i] = hV[i];
     }

@@ -15,10 +15,11 @@ std::uint8_t toByte(double x) {
   return static_cast<std::uint8_t>(x);
 }
 
-void fillRow(std::uint8_t* row, const ToneCurve& curve, int i) {
+// Table row i: the entries of value i for every tone.
+void fillRow(ToneTable& table, const ToneCurve& curve, int i) {
   for (int j = 0; j < 256; ++j) {
     const TonePower p = tonePower(curve, i, j);
-    row[j] = toByte(math::pow(p.base, p.exponent) * 255);
+    table.entries[static_cast<std::size_t>(j * 256 + i)] = toByte(math::pow(p.base, p.exponent) * 255);
   }
 }
 
@@ -40,30 +41,66 @@ TonePower tonePower(const ToneCurve& c, int i, int j) {
   return {base, p};
 }
 
-void advanceToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
-  if (a == table.builtFor) return;
-  if (a != table.buildingFor) {
-    table.nextRow = 0;
-    table.buildingFor = a;
+namespace {
+
+struct BuildState {
+  std::int32_t builtFor, buildingFor, nextRow;
+};
+
+// One step's change of state; the rows it builds are [first, end), empty once the table is complete.
+ToneRows step(BuildState& s, std::int32_t a, std::int32_t imageHeight) {
+  if (a == s.builtFor) return {};
+  if (a != s.buildingFor) {
+    s.nextRow = 0;
+    s.buildingFor = a;
   }
   int rowsPerCall = imageHeight > 0 ? 512 / imageHeight : 512;
   if (rowsPerCall < 1) rowsPerCall = 1;
-
-  const ToneCurve curve = toneCurve(a);
-  const int end = table.nextRow + rowsPerCall;
-  for (int i = table.nextRow; i < end; ++i) {
-    if (i > 255) {
-      table.nextRow = 256;
-      break;
-    }
-    fillRow(table.entries.data() + i * 256, curve, i);
-  }
-  if (table.nextRow > 255) {
-    table.nextRow = 0;
-    table.builtFor = a;
+  const ToneRows rows{s.nextRow, s.nextRow + rowsPerCall > 256 ? 256 : s.nextRow + rowsPerCall};
+  if (s.nextRow + rowsPerCall > 256) s.nextRow = 256;
+  if (s.nextRow > 255) {
+    s.nextRow = 0;
+    s.builtFor = a;
   } else {
-    table.nextRow += rowsPerCall;
+    s.nextRow += rowsPerCall;
   }
+  return rows;
+}
+
+BuildState stateOf(const ToneTable& t) { return {t.builtFor, t.buildingFor, t.nextRow}; }
+
+}  // namespace
+
+void advanceToneTable(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
+  const ToneRows rows = toneRowsAhead(table, a, imageHeight, 1);
+  fillToneRows(table, a, rows.first, rows.end);
+  advanceToneState(table, a, imageHeight);
+}
+
+ToneRows toneRowsAhead(const ToneTable& table, std::int32_t a, std::int32_t imageHeight, int steps) {
+  BuildState s = stateOf(table);
+  ToneRows all;
+  for (int i = 0; i < steps && a != s.builtFor; ++i) {
+    const ToneRows rows = step(s, a, imageHeight);
+    if (rows.first == rows.end) continue;
+    // Consecutive steps build consecutive rows: only the first may start the build afresh.
+    if (all.first == all.end) all.first = rows.first;
+    all.end = rows.end;
+  }
+  return all;
+}
+
+void advanceToneState(ToneTable& table, std::int32_t a, std::int32_t imageHeight) {
+  BuildState s = stateOf(table);
+  step(s, a, imageHeight);
+  table.builtFor = s.builtFor;
+  table.buildingFor = s.buildingFor;
+  table.nextRow = s.nextRow;
+}
+
+void fillToneRows(ToneTable& table, std::int32_t a, int first, int end) {
+  const ToneCurve curve = toneCurve(a);
+  for (int i = first; i < end; ++i) fillRow(table, curve, i);
 }
 
 bool toneTableComplete(const ToneTable& table, std::int32_t brightness) { return table.builtFor == brightness; }

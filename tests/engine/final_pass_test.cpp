@@ -159,6 +159,33 @@ TEST(FinalPass, AbortKeepsTheRowsAlreadyWritten) {
   EXPECT_TRUE(std::equal(r.out.pixels.begin() + split, r.out.pixels.end(), src.pixels.begin() + split));
 }
 
+// Without a mask the output gets no copy of the source first; an abort still leaves the source in
+// every pixel not yet shaded, and the untouched output below a first-sweep abort.
+TEST(FinalPass, AbortWithoutAMaskLeavesTheSourceWhereNothingWasShaded) {
+  auto m = std::make_unique<model::RippleModel>();
+  const TestImage src = model::testing::syntheticImage(20, 100, 3);
+  const PassResult full = runPass(*m, model::testing::rippleSetting(), src, nullptr, 1);
+  const std::size_t row = static_cast<std::size_t>(src.rowBytes), px = 3;
+  // The first sweep makes 3 pairs of calls (rows 31, 63, 95), the shading sweep 20 pairs a checkpoint row.
+  const struct {
+    long abortAt;
+    std::size_t shadedEnd, copiedEnd;  // bytes shaded from the start, then copied from the source
+  } cases[] = {{0, 0, 31 * row},
+               {4, 0, 95 * row},
+               {6, 31 * row, 100 * row},
+               {6 + 2 * (20 + 7), 63 * row + 7 * px, 100 * row},
+               {6 + 2 * (40 + 19), 95 * row + 19 * px, 100 * row}};
+  for (const auto& c : cases)
+    for (int threads : {1, 4}) {
+      const PassResult r = runPass(*m, model::testing::rippleSetting(), src, nullptr, threads, c.abortAt);
+      EXPECT_EQ(r.result, -128);
+      std::vector<std::uint8_t> expected(src.pixels.size(), 0x5A);
+      std::copy(full.out.pixels.begin(), full.out.pixels.begin() + c.shadedEnd, expected.begin());
+      std::copy(src.pixels.begin() + c.shadedEnd, src.pixels.begin() + c.copiedEnd, expected.begin() + c.shadedEnd);
+      EXPECT_EQ(r.out.pixels, expected) << "abort at call " << c.abortAt << ", " << threads << " threads";
+    }
+}
+
 TEST(FinalPass, HalfBuiltToneTableFromAnInterruptedPass) {
   const TestImage src = model::testing::syntheticImage(25, 300, 3);
   ParameterSet p = model::testing::rippleSetting();

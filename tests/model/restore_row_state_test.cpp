@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "model/math/functions.h"
 #include "model_driver.h"
 
 namespace ondamere::model {
@@ -72,6 +73,41 @@ TEST(RestoreRowState, EqualsTheSequentialSweep) {
     }
     releaseRowCaches(*m);
   }
+}
+
+// Without a mask, the state from two batched rows, at every vector unit and width.
+TEST(RestoreRowState, FullPictureFromTwoBatchedRows) {
+  const math::Level start = math::batchLevel();
+  for (int w : {1, 2, 13}) {
+    const int h = 9;
+    const testing::TestImage src = testing::syntheticImage(w, h, 4);
+    testing::TestImage dst = src;
+    auto m = std::make_unique<RippleModel>();
+    PassFrame f = testing::frameFor(testing::rippleSetting(), src, dst);
+    ASSERT_EQ(prepareModel(*m, f), 0);
+    std::vector<double> vRow(h), uCol(w);
+    for (int r = 0; r < h; ++r) vRow[r] = r == 0 ? 0.0 : vRow[r - 1] + f.stepV;
+    for (int c = 0; c < w; ++c) uCol[c] = c == 0 ? 0.0 : uCol[c - 1] + f.stepU;
+    RowState restored;
+    ASSERT_TRUE(restored.allocate(w));
+    for (f.row = 0, f.v = 0.0; f.row < h; ++f.row, f.v = f.v + f.stepV) {
+      for (math::Level level : {math::Level::scalar, math::Level::sse2, math::Level::avx2}) {
+        if (f.row == 0 || !math::forceBatchLevel(level)) continue;
+        restoreFullRowState(m->setup, f, f.row, vRow.data(), uCol.data(), restored);
+        SCOPED_TRACE("width " + std::to_string(w) + ", row " + std::to_string(f.row) + ", level " +
+                     std::to_string(static_cast<int>(level)));
+        for (int c = 0; c < w; ++c) {
+          ASSERT_TRUE(sameBits(restored.prevRowHeight[c], m->rows.prevRowHeight[c])) << "column " << c;
+          ASSERT_TRUE(sameBits(restored.prevRowDiff[c], m->rows.prevRowDiff[c])) << "column " << c;
+        }
+        ASSERT_TRUE(sameBits(restored.prevColHeight, m->rows.prevColHeight));
+        ASSERT_TRUE(sameBits(restored.prevColDiff, m->rows.prevColDiff));
+      }
+      for (f.col = 0, f.u = 0.0; f.col < w; ++f.col, f.u = f.u + f.stepU) shadePixel(*m, f);
+    }
+    releaseRowCaches(*m);
+  }
+  math::forceBatchLevel(start);
 }
 
 }  // namespace

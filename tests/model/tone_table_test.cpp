@@ -79,5 +79,29 @@ TEST(ToneTable, ExtremeBrightnessLimitsEntries) {
   EXPECT_EQ(t->lookup(0, 0), 0) << "base 0 with a positive exponent";
 }
 
+// Rows filled ahead, then the steps' state alone: the table and state of the same steps one by one,
+// from a fresh table and from a build of another brightness stopped half way.
+TEST(ToneTable, RowsAheadThenStateStepsEqualTheSteps) {
+  const struct {
+    int height, steps;
+    bool halfBuiltBefore;
+  } cases[] = {{1, 1, false}, {3, 2, true}, {255, 40, false}, {256, 300, true}, {300, 299, false}, {1000, 1000, true}};
+  for (const auto& c : cases) {
+    auto stepwise = std::make_unique<ToneTable>();
+    if (c.halfBuiltBefore)
+      for (int i = 0; i < 100; ++i) advanceToneTable(*stepwise, 3 << 9, 512);
+    auto ahead = std::make_unique<ToneTable>(*stepwise);
+    const int brightness = 77 | (13 << 9);
+    for (int i = 0; i < c.steps; ++i) advanceToneTable(*stepwise, brightness, c.height);
+    const ToneRows rows = toneRowsAhead(*ahead, brightness, c.height, c.steps);
+    fillToneRows(*ahead, brightness, rows.first, rows.end);
+    for (int i = 0; i < c.steps; ++i) advanceToneState(*ahead, brightness, c.height);
+    EXPECT_EQ(ahead->entries, stepwise->entries) << c.height << " rows, " << c.steps << " steps";
+    EXPECT_EQ(ahead->nextRow, stepwise->nextRow);
+    EXPECT_EQ(ahead->builtFor, stepwise->builtFor);
+    EXPECT_EQ(ahead->buildingFor, stepwise->buildingFor);
+  }
+}
+
 }  // namespace
 }  // namespace ondamere::model

@@ -20,7 +20,7 @@ TEST_F(Command, ABatchWritesTheGoodPicturesAndReportsTheBadOnes) {
   EXPECT_EQ(r.code, 3);
   const std::string broken = dir.file("broken.png");
   // The file is named once, by the message that names it; one without it gets it in front.
-  EXPECT_EQ(r.err, std::string("ondamere: ").append(broken).append(": not a PNG or JPEG file\nondamere: 2 done, 1 failed\n"));
+  EXPECT_EQ(r.err, std::string("ondamere: ").append(broken).append(": not a picture file (PNG, JPEG, TIFF, WebP, HEIF or AVIF)\nondamere: 2 done, 1 failed\n"));
   EXPECT_EQ(readPicture(dir.file("out/a.png")).pixels, test::engineRender(pond, first));
   EXPECT_EQ(readPicture(dir.file("out/b.png")).pixels, test::engineRender(pond, second));
   EXPECT_FALSE(std::filesystem::exists(dir.file("out/broken.png")));

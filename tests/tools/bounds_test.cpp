@@ -63,7 +63,7 @@ TEST_F(Bounds, InputsThatCouldNeverEndOrDeclareTooMuchAreRefusedAtOnce) {
       {{"apply", "--record", "/dev/zero", in, out}, "", "/dev/null", 6, "cannot read /dev/zero: not a regular file"},
       {{"presets", "import", "/dev/zero", "X"}, "", "/dev/null", 6, "cannot read /dev/zero: not a regular file"},
       {{"apply", "--record", dir.path().string(), in, out}, "", "/dev/null", 6, "cannot read " + dir.path().string() + ": not a regular file"},
-      {{"apply", "--preset", "Pond", "-", out}, "", "/dev/zero", 3, "standard input: not a PNG or JPEG file"},
+      {{"apply", "--preset", "Pond", "-", out}, "", "/dev/zero", 3, "standard input: not a picture file (PNG, JPEG, TIFF, WebP, HEIF or AVIF)"},
       {{"apply", "--preset", "Pond", "-", out}, "", streamed, 3, "standard input: damaged PNG file (not a chunk at byte 33)"},
       {{"apply", "--preset", "Pond", giant, out}, "", "/dev/null", 3,
        giant + ": 32767 x 32767 is 1073676289 pixels, more than the limit of 1000000000 (--max-pixels)"},

@@ -101,10 +101,10 @@ TEST_F(Command, EveryFailureIsOneLineAnExitCodeAndNoOutput) {
   const std::vector<Case> cases = {
       {{"apply", "--bogus", in, out}, "", 2, "unknown option --bogus"},
       {{"apply", in}, "", 2, "an input and an output"},
-      {{"apply", in, dir.file("out.gif")}, "", 2, ".png, .jpg or .jpeg"},
+      {{"apply", in, dir.file("out.gif")}, "", 2, ".png, .jpg, .jpeg, .tif, .tiff, .webp, .heic, .heif or .avif"},
       {{"frobnicate"}, "", 2, "unknown command"},
       {{"apply", dir.file("missing.png"), out}, "", 3, "missing.png"},
-      {{"apply", dir.file("text.txt"), out}, "", 3, "not a PNG or JPEG"},
+      {{"apply", dir.file("text.txt"), out}, "", 3, "not a picture file (PNG, JPEG, TIFF, WebP, HEIF or AVIF)"},
       {{"apply", inAlpha, dir.file("out.jpg")}, "", 4, "transparency"},
       {{"apply", "--plugin", dir.file("none.so"), in, out}, "", 5, "cannot find the plug-in module"},
       {{"apply", "--plugin", dir.file("text.txt"), in, out}, "", 5, "is not a plug-in module"},

@@ -37,7 +37,11 @@ for _ in $(seq 600); do
 done
 status=0
 if [ -z "$id" ]; then
-  echo "no message box"
+  echo "no message box; the windows:"
+  xwininfo -root -tree | grep -v 'has no name' | head -20
+  for pid in "$edit" $(pgrep -P "$edit"); do
+    echo "process $pid: $(tr '\0' ' ' </proc/$pid/cmdline 2>/dev/null) state $(awk '{print $3}' /proc/$pid/stat 2>/dev/null) waiting in $(cat /proc/$pid/wchan 2>/dev/null)"
+  done
   status=1
 else
   sleep 0.5

@@ -38,10 +38,13 @@ struct AnimationPlan {
   int channels = 3;  // 3 or 4
   int frames = 0;
   int fps = 25;
-  std::optional<int> quality;  // WebP: lossy at this quality, lossless without; video: its quality
+  std::optional<int> quality;  // WebP: lossy at this quality; video: its quality
+  bool lossless = false;       // WebP without a quality: exact rather than near-lossless
+  bool dither = true;          // GIF: error diffusion over a quantized frame's palette
   int pngLevel = 6;            // PNG frames and APNG
   int pngThreads = 1;          // threads that compress one PNG frame
   int videoThreads = 1;        // threads of a video encoder
+  std::vector<std::uint8_t> profile;  // IN's colour profile, for the formats that hold one
 };
 
 // A video's quality without --quality: clean water at a few hundred kilobytes a second.

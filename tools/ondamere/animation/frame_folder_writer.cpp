@@ -55,6 +55,7 @@ class FrameFolderWriter : public AnimationWriter {
     options_.pngLevel = plan.pngLevel;
     options_.format = FileFormat::Png;
     options_.threads = plan.pngThreads;
+    profile_.icc = plan.profile;
   }
 
   ~FrameFolderWriter() override {
@@ -63,7 +64,7 @@ class FrameFolderWriter : public AnimationWriter {
   }
 
   EncodedFrame encode(Image frame, int index) override {
-    writePicture((temporary_ / frameFileName(index, plan_.frames)).string(), frame, options_);
+    writePicture((temporary_ / frameFileName(index, plan_.frames)).string(), frame, options_, &profile_);
     return {};
   }
 
@@ -82,6 +83,7 @@ class FrameFolderWriter : public AnimationWriter {
   std::string path_;
   AnimationPlan plan_;
   WriteOptions options_;
+  Metadata profile_;  // only IN's colour profile, in every frame
   fs::path destination_;
   fs::path temporary_;
 };

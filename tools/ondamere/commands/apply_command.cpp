@@ -30,11 +30,12 @@ constexpr const char* kHelpStart =
     "with. After success the plug-in keeps the applied setting as \"Last Used\"; after a failure or\n"
     "Ctrl-C it is unchanged and OUT is not written.\n"
     "\n"
-    "IN is a PNG (8 or 16 bits; grey, grey with alpha, RGB, RGBA, palette) or JPEG file, or - for\n"
-    "standard input; it is filtered as 8-bit RGB, or RGBA when it has transparency. OUT is written as\n"
-    "PNG or JPEG by its extension (.png, .jpg, .jpeg) or --format; - is standard output (PNG unless\n"
-    "--format jpg). A symbolic link is written through to its file, an existing file keeps its mode,\n"
-    "and anything but a regular file is refused.\n"
+    "IN is a PNG, JPEG, TIFF, WebP, HEIC/HEIF or AVIF file, or - for standard input; it is turned\n"
+    "upright by its EXIF orientation and filtered as 8-bit RGB, or RGBA when it has transparency.\n"
+    "OUT is written by its extension (.png, .jpg, .jpeg, .tif, .tiff, .webp, .heic, .heif, .avif) or\n"
+    "--format, with IN's colour profile, EXIF, XMP and IPTC as its format holds them; - is standard\n"
+    "output (PNG unless --format says). A symbolic link is written through to its file, an existing\n"
+    "file keeps its mode, and anything but a regular file is refused.\n"
     "\n"
     "With --out-dir, every IN is written to DIR under its own name and extension (or --format's);\n"
     "while the filter runs, the next picture is read and the last one written. A picture that fails\n"
@@ -44,7 +45,8 @@ constexpr const char* kHelpStart =
     "Options:\n";
 
 constexpr const char* kHelpEnd =
-    "  --format png|jpg       the output format, instead of OUT's extension\n"
+    "  --format FORMAT        png, jpg, tiff, webp, heic or avif, instead of OUT's extension\n"
+    "  --quality N            as --jpeg-quality: JPEG, WebP (100: lossless), HEIC and AVIF\n"
     "  --out-dir DIR          apply to every IN, writing DIR/NAME (DIR: an existing folder)\n"
     "  --overwrite            with --out-dir, replace outputs that exist (by default they are kept\n"
     "                         and reported as failures)\n"
@@ -74,6 +76,7 @@ std::optional<ApplyOptions> parse(std::vector<std::string> words) {
     }
     if (takeFilterOption(args, o.filter, "apply")) continue;
     if (auto v = args.value("--format")) o.filter.write.format = formatOption(*v, "apply");
+    else if (auto v = args.value("--quality")) o.filter.write.jpegQuality = numberOption(*v, "--quality", 1, 100, "apply");
     else if (auto v = args.value("--out-dir")) o.outDir = *v;
     else if (args.flag("--overwrite")) overwrite = true;
     else if (args.flag("--timing")) o.timing = true;
@@ -92,7 +95,7 @@ std::optional<ApplyOptions> parse(std::vector<std::string> words) {
   o.inputs.pop_back();
   if (isStandardStream(o.output) && !o.filter.write.format) o.filter.write.format = FileFormat::Png;
   if (!o.filter.write.format && !formatForName(o.output))
-    usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "apply");
+    usageError(o.output + ": the output name must end in " + kPictureExtensions, "apply");
   return o;
 }
 
@@ -116,7 +119,8 @@ ExitCode applyOne(const ApplyOptions& o) {
   hosting::RunSettings run(chosen.record);
   PluginModule plugin = loadPlugin(f);
   Stopwatch clock;
-  Image source = readPicture(input);
+  Metadata kept;
+  Image source = readPicture(input, f.read, &kept);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
   if (format == FileFormat::Jpeg && hasTransparency(source))
     throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + input +
@@ -131,7 +135,7 @@ ExitCode applyOne(const ApplyOptions& o) {
   Image result = filterPicture(plugin, source, mask ? &*mask : nullptr, f, bar, &filterSeconds);
   bar.clear();
   clock.lap();
-  writePicture(o.output, result, f.write);
+  writePicture(o.output, result, f.write, &kept);
   const long long writeMs = clock.lap();
   run.commit();
   if (o.timing)

@@ -20,6 +20,7 @@ namespace {
 
 struct Picture {
   Image image;
+  Metadata kept;
   std::optional<CommandError> error;
 };
 
@@ -65,7 +66,7 @@ std::string batchOutputName(const std::string& input, const std::string& outDir,
   if (format) {
     const std::string::size_type dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.erase(dot);
-    name += *format == FileFormat::Png ? ".png" : ".jpg";
+    name += extensionOf(*format);
   }
   return outDir.empty() || outDir.back() == '/' ? outDir + name : outDir + "/" + name;
 }
@@ -91,7 +92,7 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
     if (!claimed.insert(outputs[i]).second)
       failures[i] = CommandError(ExitCode::OutputImage, outputs[i] + " is the output of an earlier input too");
     else if (!formatForName(outputs[i]) && !options.write.format)
-      failures[i] = CommandError(ExitCode::OutputImage, "the name does not end in .png, .jpg or .jpeg; use --format");
+      failures[i] = CommandError(ExitCode::OutputImage, std::string("the name does not end in ") + kPictureExtensions + "; use --format");
   }
 
   ProgressBar bar(::isatty(STDERR_FILENO) ? stderr : nullptr);
@@ -100,7 +101,7 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
     Picture picture;
     if (!failures[i])
       picture.error = attempt([&] {
-        picture.image = readPicture(inputs[i]);
+        picture.image = readPicture(inputs[i], options.read, &picture.kept);
         if (mask) checkMask(*options.mask, *mask, picture.image);
         const FileFormat format = options.write.format ? *options.write.format : *formatForName(outputs[i]);
         if (format == FileFormat::Jpeg && hasTransparency(picture.image))
@@ -128,8 +129,8 @@ ExitCode applyBatch(const FilterOptions& options, const std::vector<std::string>
       continue;
     }
     if (writing.valid()) writing.get();
-    writing = std::async(std::launch::async, [&, i, result = std::move(result)] {
-      failures[i] = attempt([&] { writePicture(outputs[i], result, options.write); });
+    writing = std::async(std::launch::async, [&, i, result = std::move(result), kept = std::move(picture.kept)] {
+      failures[i] = attempt([&] { writePicture(outputs[i], result, options.write, &kept); });
       if (failures[i]) reporter.failed(inputs[i], *failures[i]);
     });
   }

@@ -109,7 +109,7 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
   if (o.output.empty() && isStandardStream(o.input))
     usageError("edit takes an output name when the picture comes from standard input", "edit");
   if (!o.output.empty() && !o.filter.write.format && !formatForName(o.output))
-    usageError(o.output + ": the output name must end in .png, .jpg or .jpeg", "edit");
+    usageError(o.output + ": the output name must end in " + kPictureExtensions, "edit");
   if ((o.shots || o.transcript || o.screen || o.clockGiven) && !o.script)
     usageError("--shots, --transcript, --screen and --clock go with --script", "edit");
   o.filter.dialog = true;
@@ -121,7 +121,8 @@ std::optional<EditOptions> parse(std::vector<std::string> words) {
 std::string besideInput(const std::string& input, const std::optional<FileFormat>& format) {
   const std::filesystem::path in(input);
   std::string extension = in.extension().string();
-  if (format || !formatForName(input)) extension = format == FileFormat::Jpeg ? ".jpg" : ".png";
+  if (format) extension = extensionOf(*format);
+  else if (!formatForName(input)) extension = ".png";
   const std::filesystem::path stem = in.parent_path() / in.stem();
   for (int n = 1;; ++n) {
     const std::string name = stem.string() + (n == 1 ? "-ondamere" : "-ondamere-" + std::to_string(n)) + extension;
@@ -176,7 +177,8 @@ ExitCode editPicture(EditOptions o) {
   if (f.setting.preset && !f.setting.recordFile && f.setting.changes.empty())
     hosting::lendChosenPreset(hosting::findPreset(*f.setting.preset).shown);
   PluginModule plugin = loadPlugin(f);
-  Image source = readPicture(o.input);
+  Metadata kept;
+  Image source = readPicture(o.input, f.read, &kept);
   const FileFormat format = f.write.format ? *f.write.format : *formatForName(o.output);
   if (format == FileFormat::Jpeg && hasTransparency(source))
     throw CommandError(ExitCode::OutputImage, o.output + ": JPEG cannot keep the transparency of " + o.input +
@@ -191,9 +193,9 @@ ExitCode editPicture(EditOptions o) {
     o.output = besideInput(o.input, f.write.format);
     WriteOptions write = f.write;
     write.replaceExisting = false;
-    writePicture(o.output, result, write);
+    writePicture(o.output, result, write, &kept);
   } else {
-    writePicture(o.output, result, f.write);
+    writePicture(o.output, result, f.write, &kept);
   }
   run.commit();
   if (besideIn) std::printf("Wrote %s\n", o.output.c_str());

@@ -20,9 +20,14 @@ const char* const kFilterOptionsHelp =
     "  --background RRGGBB    the host's background colour (default FFFFFF)\n"
     "  --png-level N          PNG compression, 0 (none) to 9; default 6. Levels 1 to 6 suit\n"
     "                         photographs and are fast; 7 to 9 search longer (smaller drawings)\n"
-    "  --jpeg-quality N       JPEG quality, 1 to 100; default 92\n"
+    "  --jpeg-quality N       JPEG, WebP, HEIC and AVIF quality, 1 to 100; default 92 (WebP at 100:\n"
+    "                         lossless)\n"
     "  --threads N            threads for the filter and the PNG compression, 1 to 1024;\n"
     "                         default: every core (the pixels are the same for every count)\n"
+    "  --no-auto-orient       keep the stored pixel order instead of turning the picture upright\n"
+    "                         by its EXIF orientation (masks too)\n"
+    "  --strip                write OUT without IN's EXIF, XMP and IPTC (its colour profile stays)\n"
+    "  --strip-all            write OUT without any of IN's metadata, colour profile included\n"
     "  --max-pixels N         refuse pictures of more than N pixels before reading them (default\n"
     "                         1000000000, or $ONDAMERE_MAX_PIXELS)\n"
     "  --plugin PATH          the plug-in module to load (default: " ONDAMERE_PLUGIN_FILE " beside the command,\n"
@@ -44,9 +49,8 @@ int numberOption(const std::string& text, const char* name, int lo, int hi, std:
 }
 
 FileFormat formatOption(const std::string& text, std::string_view subcommand) {
-  if (text == "png") return FileFormat::Png;
-  if (text == "jpg" || text == "jpeg") return FileFormat::Jpeg;
-  usageError("--format takes png or jpg", subcommand);
+  if (std::optional<FileFormat> format = formatForName("." + text)) return *format;
+  usageError("--format takes png, jpg, tiff, webp, heic or avif", subcommand);
 }
 
 namespace {
@@ -72,6 +76,9 @@ bool takeFilterOption(Arguments& args, FilterOptions& o, std::string_view subcom
   else if (auto v = args.value("--png-level")) o.write.pngLevel = numberOption(*v, "--png-level", 0, 9, subcommand);
   else if (auto v = args.value("--jpeg-quality"))
     o.write.jpegQuality = numberOption(*v, "--jpeg-quality", 1, 100, subcommand);
+  else if (args.flag("--no-auto-orient")) o.read.autoOrient = false;
+  else if (args.flag("--strip")) o.write.keep = o.write.keep == Keep::Nothing ? Keep::Nothing : Keep::Profile;
+  else if (args.flag("--strip-all")) o.write.keep = Keep::Nothing;
   else if (auto v = args.value("--max-pixels")) {
     const std::uint64_t pixels = parsePixelCount(*v);
     if (pixels == 0) usageError("--max-pixels takes a whole number of pixels from 1", subcommand);

@@ -23,6 +23,7 @@ struct FilterOptions {
   std::optional<std::string> plugin;
   Rgb foreground{0, 0, 0};
   Rgb background{255, 255, 255};
+  ReadOptions read;
   WriteOptions write;
   std::optional<int> threads;
   bool dialog = false;  // ask for parameters first, as a host's filter menu does: the plug-in's dialog
@@ -45,7 +46,8 @@ bool parseFilterCommand(std::vector<std::string> words, std::string_view subcomm
 // A whole number from lo to hi; a usage error otherwise.
 int numberOption(const std::string& text, const char* name, int lo, int hi, std::string_view subcommand);
 
-// "png" or "jpg" (also "jpeg"); a usage error otherwise.
+// A format by its extension's name ("png", "jpg", "tiff", "webp", "heic", "avif", ...); a usage
+// error otherwise.
 FileFormat formatOption(const std::string& text, std::string_view subcommand);
 
 }  // namespace ondamere::cli

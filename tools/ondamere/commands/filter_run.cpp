@@ -49,7 +49,7 @@ PluginModule loadPlugin(const FilterOptions& options) {
 
 std::optional<Image> readMask(const FilterOptions& options) {
   if (!options.mask) return std::nullopt;
-  return readGreyscale(*options.mask);
+  return readGreyscale(*options.mask, options.read);
 }
 
 void checkMask(const std::string& path, const Image& mask, const Image& source) {

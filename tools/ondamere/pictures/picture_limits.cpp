@@ -14,7 +14,6 @@ constexpr std::uint64_t kLargestCount = 1000000000000;
 constexpr std::uint64_t kSlack = std::uint64_t{64} << 20;  // headers, metadata, chunks beside the pixels
 constexpr std::uint64_t kDeflateExpansion = 1032;
 constexpr std::uint64_t kSmallPicture = std::uint64_t{16} << 20;  // bytes of inflated image data
-constexpr char kStandardInput[] = "standard input";
 
 std::optional<std::uint64_t>& chosenLimit() {
   static std::optional<std::uint64_t> limit;
@@ -49,7 +48,7 @@ std::optional<PngHeader> pngHeader(const std::uint8_t* bytes, std::size_t size) 
 }
 
 // Reads from `in` until `data` holds `size` bytes or the input ends, growing with what arrives.
-void fill(std::FILE* in, std::vector<std::uint8_t>& data, std::size_t size, ExitCode failure) {
+void fill(std::FILE* in, const std::string& name, std::vector<std::uint8_t>& data, std::size_t size, ExitCode failure) {
   std::size_t got = data.size();
   while (got < size) {
     const std::size_t want = std::min(size - got, std::size_t{16} << 20);
@@ -59,15 +58,15 @@ void fill(std::FILE* in, std::vector<std::uint8_t>& data, std::size_t size, Exit
     if (n < want) break;
   }
   data.resize(got);
-  if (std::ferror(in)) throw CommandError(failure, std::string("cannot read ") + kStandardInput + ": " + std::strerror(errno));
+  if (std::ferror(in)) throw CommandError(failure, "cannot read " + name + ": " + std::strerror(errno));
 }
 
 // The frame header's size of a JPEG, walking its markers as they arrive.
-std::optional<std::pair<std::uint64_t, std::uint64_t>> jpegSize(std::FILE* in, std::vector<std::uint8_t>& data,
-                                                                ExitCode failure) {
+std::optional<std::pair<std::uint64_t, std::uint64_t>> jpegSize(std::FILE* in, const std::string& name,
+                                                                std::vector<std::uint8_t>& data, ExitCode failure) {
   std::size_t at = 2;
   while (at < kSlack) {
-    fill(in, data, at + 4, failure);
+    fill(in, name, data, at + 4, failure);
     if (data.size() < at + 4 || data[at] != 0xFF) return std::nullopt;
     const std::uint8_t marker = data[at + 1];
     if (marker == 0xFF) {  // fill byte
@@ -78,7 +77,7 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> jpegSize(std::FILE* in, s
     if (marker == 0xDA || marker == 0xD9 || length < 2) return std::nullopt;  // scan data before any frame
     const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (frame) {
-      fill(in, data, at + 9, failure);
+      fill(in, name, data, at + 9, failure);
       if (data.size() < at + 9) return std::nullopt;
       return std::pair{std::uint64_t{data[at + 7]} << 8 | data[at + 8], std::uint64_t{data[at + 5]} << 8 | data[at + 6]};
     }
@@ -89,26 +88,43 @@ std::optional<std::pair<std::uint64_t, std::uint64_t>> jpegSize(std::FILE* in, s
 
 // The chunks after the header as they arrive, up to IEND: each must look like a chunk (a length
 // below 2^31, a name of letters), and all together stay within `bound`.
-std::vector<std::uint8_t> readPngChunks(std::FILE* in, std::vector<std::uint8_t>& data, std::uint64_t bound,
-                                        ExitCode failure) {
+std::vector<std::uint8_t> readPngChunks(std::FILE* in, const std::string& name, std::vector<std::uint8_t>& data,
+                                        std::uint64_t bound, ExitCode failure) {
   std::size_t at = 33;
   while (true) {
-    fill(in, data, at + 8, failure);
+    fill(in, name, data, at + 8, failure);
     if (data.size() < at + 8) return std::move(data);  // short: the decoders say how
     const std::uint32_t length = bigEndian32(data.data() + at);
-    const std::uint8_t* name = data.data() + at + 4;
-    const bool letters = std::all_of(name, name + 4, [](std::uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
-    if (length > 0x7FFFFFFF || !letters) damaged(kStandardInput, failure, "PNG file (not a chunk at byte " + std::to_string(at) + ")");
+    const std::uint8_t* type = data.data() + at + 4;
+    const bool letters = std::all_of(type, type + 4, [](std::uint8_t c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
+    if (length > 0x7FFFFFFF || !letters) damaged(name, failure, "PNG file (not a chunk at byte " + std::to_string(at) + ")");
     if (at + 12 + std::uint64_t{length} > bound)
-      damaged(kStandardInput, failure, "PNG file (more data than its declared size can hold)");
-    const bool end = std::memcmp(name, "IEND", 4) == 0;
+      damaged(name, failure, "PNG file (more data than its declared size can hold)");
+    const bool end = std::memcmp(type, "IEND", 4) == 0;
     at += 12 + std::size_t{length};
-    fill(in, data, at, failure);
+    fill(in, name, data, at, failure);
     if (end || data.size() < at) return std::move(data);
   }
 }
 
 }  // namespace
+
+std::vector<std::uint8_t> readWhole(std::FILE* file) {
+  std::vector<std::uint8_t> data;
+  const long start = std::ftell(file);
+  if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
+    const long end = std::ftell(file);
+    if (end > start) data.reserve(static_cast<std::size_t>(end - start) + 1);  // + 1 for the read that meets the end
+    std::fseek(file, start, SEEK_SET);
+  }
+  std::size_t got = 0;
+  do {
+    data.resize(std::max<std::size_t>(data.capacity(), got + 65536));
+    got += std::fread(data.data() + got, 1, data.size() - got, file);
+  } while (got == data.size());
+  data.resize(got);
+  return data;
+}
 
 std::uint64_t parsePixelCount(const std::string& text) {
   if (text.empty() || text.size() > 13 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
@@ -141,6 +157,13 @@ PictureKind pictureKind(const std::uint8_t* bytes, std::size_t size) {
   static constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (size >= 8 && std::memcmp(bytes, kPngSignature, 8) == 0) return PictureKind::Png;
   if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return PictureKind::Jpeg;
+  if (size >= 4 && (std::memcmp(bytes, "II*\0", 4) == 0 || std::memcmp(bytes, "MM\0*", 4) == 0)) return PictureKind::Tiff;
+  if (size >= 12 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBP", 4) == 0) return PictureKind::Webp;
+  if (size >= 12 && std::memcmp(bytes + 4, "ftyp", 4) == 0) {
+    static constexpr const char* kBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx", "mif1", "msf1", "avif", "avis"};
+    for (const char* brand : kBrands)
+      if (std::memcmp(bytes + 8, brand, 4) == 0) return PictureKind::Heif;
+  }
   return PictureKind::Other;
 }
 
@@ -157,7 +180,14 @@ void checkPngBounds(const std::vector<std::uint8_t>& file, const std::string& pa
   for (std::size_t at = 8; file.size() - at >= 8;) {
     const std::uint64_t length = bigEndian32(file.data() + at);
     const std::uint64_t present = std::min<std::uint64_t>(length, file.size() - at - 8);
-    if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) imageData += present;
+    const char* type = reinterpret_cast<const char*>(file.data() + at + 4);
+    // An ancillary chunk (lower-case first letter) longer than the file would have libpng take
+    // memory for all it declares before finding the end.
+    const bool ancillary = type[0] >= 'a' && type[0] <= 'z';
+    if (ancillary && length + 4 > file.size() - at - 8)
+      damaged(path, failure, "PNG file (its " + std::string(type, 4) + " chunk at byte " + std::to_string(at) +
+                                 " declares " + std::to_string(length) + " bytes, more than the file holds)");
+    if (std::memcmp(type, "IDAT", 4) == 0) imageData += present;
     if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0 || present < length || file.size() - at - 8 - present < 4)
       break;
     at += static_cast<std::size_t>(length) + 12;
@@ -169,39 +199,49 @@ void checkPngBounds(const std::vector<std::uint8_t>& file, const std::string& pa
                                std::to_string(header->width) + " x " + std::to_string(header->height) + " pixels)");
 }
 
-std::vector<std::uint8_t> readStandardInput(std::FILE* in, ExitCode failure) {
+std::vector<std::uint8_t> readStream(std::FILE* in, const std::string& name, ExitCode failure) {
   std::vector<std::uint8_t> data;
-  fill(in, data, 8, failure);
+  fill(in, name, data, 12, failure);
   std::uint64_t bound = 0;
   bool png = false;
   switch (pictureKind(data.data(), data.size())) {
     case PictureKind::Png: {
-      fill(in, data, 33, failure);
+      fill(in, name, data, 33, failure);
       const std::optional<PngHeader> header = pngHeader(data.data(), data.size());
-      if (!header) damaged(kStandardInput, failure, "PNG file (no header)");
-      checkPixelLimit(kStandardInput, header->width, header->height, failure);
+      if (!header) damaged(name, failure, "PNG file (no header)");
+      checkPixelLimit(name, header->width, header->height, failure);
       bound = header->rawBytes + header->rawBytes / 64 + kSlack;
       png = true;
       break;
     }
     case PictureKind::Jpeg: {
-      const auto size = jpegSize(in, data, failure);
-      if (!size) damaged(kStandardInput, failure, "JPEG file (no frame header)");
-      checkPixelLimit(kStandardInput, size->first, size->second, failure);
+      const auto size = jpegSize(in, name, data, failure);
+      if (!size) damaged(name, failure, "JPEG file (no frame header)");
+      checkPixelLimit(name, size->first, size->second, failure);
       // Even the largest coefficients take under 6 bytes a pixel (16 x 16 blocks, three components).
       bound = ((size->first + 15) / 16 * 16) * ((size->second + 15) / 16 * 16) * 6 + kSlack;
       break;
     }
+    case PictureKind::Webp:
+      bound = std::uint64_t{data.size() >= 8 ? data[4] | data[5] << 8 | data[6] << 16 | std::uint32_t{data[7]} << 24 : 0u} + 8;
+      break;
+    case PictureKind::Tiff:
+    case PictureKind::Heif:
+      // Their size is not at their start: as much as the largest picture of the limit takes,
+      // 16 bits a sample with alpha, uncompressed.
+      bound = maxPixels() * 8 + kSlack;
+      break;
     case PictureKind::Other:
-      throw CommandError(failure, std::string(kStandardInput) + ": not a PNG or JPEG file");
+      throw CommandError(failure, name + ": not a picture file (PNG, JPEG, TIFF, WebP, HEIF or AVIF)");
   }
-  if (png) return readPngChunks(in, data, bound, failure);
+  if (png) return readPngChunks(in, name, data, bound, failure);
   for (std::size_t step = std::size_t{1} << 20; data.size() <= bound; step = std::min<std::size_t>(step * 2, 256 << 20)) {
     const std::size_t before = data.size();
-    fill(in, data, static_cast<std::size_t>(std::min<std::uint64_t>(bound + 1, before + step)), failure);
+    fill(in, name, data, static_cast<std::size_t>(std::min<std::uint64_t>(bound + 1, before + step)), failure);
     if (data.size() < std::min<std::uint64_t>(bound + 1, before + step)) return data;  // the end
   }
-  damaged(kStandardInput, failure, "JPEG file (more data than its declared size can hold)");
+  const bool jpeg = pictureKind(data.data(), data.size()) == PictureKind::Jpeg;
+  damaged(name, failure, std::string(jpeg ? "JPEG" : "picture") + " file (more data than its declared size can hold)");
 }
 
 }  // namespace ondamere::cli

@@ -26,7 +26,7 @@ std::uint64_t parsePixelCount(const std::string& text);
 void checkPixelLimit(const std::string& path, std::uint64_t width, std::uint64_t height, ExitCode failure);
 
 // The first bytes of a file say its kind.
-enum class PictureKind { Png, Jpeg, Other };
+enum class PictureKind { Png, Jpeg, Tiff, Webp, Heif, Other };
 PictureKind pictureKind(const std::uint8_t* bytes, std::size_t size);
 
 // The limit, on a PNG file's first 33 bytes (its header). Throws CommandError(failure).
@@ -36,8 +36,12 @@ void checkPngPixelLimit(const std::uint8_t* head, std::size_t size, const std::s
 // the declared size (deflate expands at most about 1032 to 1). Throws CommandError(failure).
 void checkPngBounds(const std::vector<std::uint8_t>& file, const std::string& path, ExitCode failure);
 
-// The whole of standard input, checked by its first bytes and read no further than the picture
-// its header declares can take. Throws CommandError(failure).
-std::vector<std::uint8_t> readStandardInput(std::FILE* in, ExitCode failure);
+// The rest of a file (or of standard input held in memory), from the stream's position.
+std::vector<std::uint8_t> readWhole(std::FILE* file);
+
+// The whole of a stream that cannot seek (standard input, a pipe, a FIFO), checked by its first
+// bytes and read no further than the picture its header declares can take. Throws
+// CommandError(failure).
+std::vector<std::uint8_t> readStream(std::FILE* in, const std::string& name, ExitCode failure);
 
 }  // namespace ondamere::cli

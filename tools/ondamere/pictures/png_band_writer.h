@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <string>
 
+#include <vector>
+
 #include "pictures/image.h"
+#include "pictures/png_chunks.h"
 
 namespace ondamere::cli {
 
@@ -18,7 +21,9 @@ namespace ondamere::cli {
 int bandsFor(const Image& image, int threads);
 
 // Writes 8-bit RGB or RGBA at zlib `level` (0 to 9) in up to `bands` bands (at most one per row),
-// each on its own thread. Throws CommandError (ExitCode::OutputImage) or std::bad_alloc.
-void writePngInBands(std::FILE* file, const std::string& path, const Image& image, int level, int bands);
+// each on its own thread, with `chunks` after the header. Throws CommandError
+// (ExitCode::OutputImage) or std::bad_alloc.
+void writePngInBands(std::FILE* file, const std::string& path, const Image& image, int level, int bands,
+                     const std::vector<PngChunk>& chunks = {});
 
 }  // namespace ondamere::cli

@@ -13,6 +13,7 @@
 #include "animation/animation_writer.h"
 #include "system/atomic_file.h"
 #include "pictures/codecs.h"
+#include "pictures/png_chunks.h"
 #include "commands/exit_status.h"
 
 namespace ondamere::cli {
@@ -59,7 +60,7 @@ std::vector<std::uint8_t> compressFrame(const Image& frame, int level, int threa
       std::free(buffer);
     }
   } release{memory, buffer};
-  writePng(memory, "a frame", frame, level, threads);
+  writePng(memory, "a frame", frame, level, threads, {});
   std::fclose(memory);
   memory = nullptr;
   return imageData(std::vector<std::uint8_t>(buffer, buffer + size));
@@ -145,6 +146,9 @@ class ApngWriter : public AnimationWriter {
     header.push_back(0);                          // adaptive filtering
     header.push_back(0);                          // not interlaced
     chunk("IHDR", header);
+    Metadata profile;
+    profile.icc = plan_.profile;
+    for (const PngChunk& iccp : metadataChunks(profile)) chunk(std::string(iccp.type.data(), 4).c_str(), iccp.data);
     std::vector<std::uint8_t> animation;
     putUint32(animation, static_cast<std::uint32_t>(plan_.frames));
     putUint32(animation, 0);  // played for ever

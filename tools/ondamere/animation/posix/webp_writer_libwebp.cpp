@@ -5,8 +5,9 @@
 // into a still WebP file, whose image chunks become the frame's; the container fields around them
 // are ours, as the RIFF-based WebP container lays them out, since libwebp's muxer only assembles a
 // whole animation in memory. The file's size and its alpha flag are patched in at the end.
-// Lossless (exact colours, also under full transparency) unless a quality is given; each frame
-// replaces the one before, alpha included.
+// Near-lossless by default (well over 40 dB at half the bytes of lossless), lossless with exact
+// colours (also under full transparency) when asked, lossy at a quality when one is given; each
+// frame replaces the one before, alpha included.
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -23,10 +24,15 @@ namespace {
 
 // Lossless effort: the fast end of libwebp's scale; slower levels gain little on photographs.
 constexpr int kLosslessLevel = 0;
+// The default's near-lossless preprocessing (100: none, 0: the most): about 43 dB on the sample's
+// frames, where lossy VP8 stays under 40 dB even at its best quality (4:2:0 colour). Level 0 leaves
+// the preprocessing out; level 1 is the fastest that applies it.
+constexpr int kNearLossless = 40;
+constexpr int kNearLosslessLevel = 1;
 
 constexpr std::size_t kChunkHeader = 8;  // four-character name, then the payload's size
 constexpr std::size_t kFileHeader = 12;  // "RIFF", the size of what follows, "WEBP"
-constexpr std::uint8_t kAlphaFlag = 0x10, kAnimationFlag = 0x02;  // VP8X flags
+constexpr std::uint8_t kAlphaFlag = 0x10, kAnimationFlag = 0x02, kProfileFlag = 0x20;  // VP8X flags
 constexpr std::uint8_t kNoBlend = 0x02;                            // ANMF: replace, do not blend
 constexpr std::uint64_t kLargestRiffSize = std::numeric_limits<std::uint32_t>::max() - 1;
 
@@ -93,8 +99,11 @@ class WebpWriter : public AnimationWriter {
     if (plan.quality) {
       config_.quality = static_cast<float>(*plan.quality);
     } else {
-      WebPConfigLosslessPreset(&config_, kLosslessLevel);
-      config_.exact = 1;
+      WebPConfigLosslessPreset(&config_, plan.lossless ? kLosslessLevel : kNearLosslessLevel);
+      if (plan.lossless)
+        config_.exact = 1;
+      else
+        config_.near_lossless = kNearLossless;
     }
     const std::vector<std::uint8_t> start = header(0, 0);  // the size and the flags follow on commit
     write(start.data(), start.size());
@@ -148,16 +157,22 @@ class WebpWriter : public AnimationWriter {
   }
 
  private:
-  // The file header, VP8X (the canvas; animation, maybe alpha) and ANIM (a transparent
-  // background, played for ever).
+  // The file header, VP8X (the canvas; animation, maybe alpha and a profile), ICCP when there is
+  // a profile, and ANIM (a transparent background, played for ever).
   std::vector<std::uint8_t> header(std::uint32_t riffSize, std::uint8_t flags) const {
     std::vector<std::uint8_t> out;
     putChunkHeader(out, "RIFF", riffSize);
     out.insert(out.end(), {'W', 'E', 'B', 'P'});
     putChunkHeader(out, "VP8X", 10);
-    putLe(out, flags | kAnimationFlag, 4);
+    const std::vector<std::uint8_t>& profile = plan_.profile;
+    putLe(out, flags | kAnimationFlag | (profile.empty() ? 0 : kProfileFlag), 4);
     putLe(out, static_cast<std::uint32_t>(plan_.width - 1), 3);
     putLe(out, static_cast<std::uint32_t>(plan_.height - 1), 3);
+    if (!profile.empty()) {
+      putChunkHeader(out, "ICCP", static_cast<std::uint32_t>(profile.size()));
+      out.insert(out.end(), profile.begin(), profile.end());
+      if (profile.size() % 2 == 1) out.push_back(0);  // chunks are padded to an even size
+    }
     putChunkHeader(out, "ANIM", 6);
     putLe(out, 0, 4);  // background colour
     putLe(out, 0, 2);  // loop count: for ever

@@ -9,9 +9,12 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "pictures/cmyk.h"
 #include "pictures/codecs.h"
 #include "pictures/image_io.h"
 #include "pictures/picture_limits.h"
@@ -34,7 +37,7 @@ void onError(j_common_ptr info) {
 // Warnings about truncated or damaged data are errors here: the picture would be incomplete.
 void onMessage(j_common_ptr info, int level) {
   int code = info->err->msg_code;
-  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HUFF_BAD_CODE)) onError(info);
+  if (level < 0 && (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_HUFF_BAD_CODE)) onError(info);
 }
 
 struct JpegReadState {
@@ -42,20 +45,52 @@ struct JpegReadState {
   JpegErrors errors;
   const char* refusal = nullptr;
   std::uint64_t limit = 0;  // pixels; a larger picture is refused after its header
+  std::uint64_t fileBytes = 0;
   Image image;
   std::vector<JSAMPROW> rows;
+  bool cmyk = false;
+  std::vector<std::uint8_t> profile;  // a CMYK picture's, to convert it
 };
+
+// Huffman coding spends at least one bit on every 8 x 8 block of every component, in the first
+// scan that codes its DC value; so a file smaller than that cannot hold the picture it declares.
+std::uint64_t leastHuffmanBytes(const jpeg_decompress_struct& info) {
+  std::uint64_t blocks = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& component = info.comp_info[c];
+    const std::uint64_t across = (std::uint64_t{info.image_width} * component.h_samp_factor + 8 * info.max_h_samp_factor - 1) /
+                                 (8 * std::uint64_t(info.max_h_samp_factor));
+    const std::uint64_t down = (std::uint64_t{info.image_height} * component.v_samp_factor + 8 * info.max_v_samp_factor - 1) /
+                               (8 * std::uint64_t(info.max_v_samp_factor));
+    blocks += across * down;
+  }
+  return blocks / 8;
+}
+
+// The bytes from the stream's position to its end (a file, or standard input held in memory).
+std::uint64_t bytesLeft(std::FILE* file) {
+  const long start = std::ftell(file);
+  if (start < 0 || std::fseek(file, 0, SEEK_END) != 0) return UINT64_MAX;
+  const long end = std::ftell(file);
+  std::fseek(file, start, SEEK_SET);
+  return end >= start ? static_cast<std::uint64_t>(end - start) : UINT64_MAX;
+}
 
 bool decode(JpegReadState& s, std::FILE* file, Want want) {
   if (setjmp(s.errors.jump)) return false;
   jpeg_create_decompress(&s.info);
   jpeg_stdio_src(&s.info, file);
+  jpeg_save_markers(&s.info, JPEG_APP0 + 2, 0xFFFF);  // a profile, for CMYK
   jpeg_read_header(&s.info, TRUE);
   if (s.info.image_width > kMaxImageSide || s.info.image_height > kMaxImageSide) {
     s.refusal = "larger than 32767 pixels on a side";
     return false;
   }
   if (std::uint64_t{s.info.image_width} * s.info.image_height > s.limit) return false;
+  if (!s.info.arith_code && s.fileBytes < leastHuffmanBytes(s.info)) {
+    s.refusal = "damaged JPEG file (too little data for its declared size)";
+    return false;
+  }
   if (want == Want::Grey) {
     if (s.info.jpeg_color_space != JCS_GRAYSCALE) {
       s.refusal = "not a greyscale image";
@@ -63,11 +98,14 @@ bool decode(JpegReadState& s, std::FILE* file, Want want) {
     }
     s.info.out_color_space = JCS_GRAYSCALE;
   } else {
-    if (s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK) {
-      s.refusal = "a CMYK JPEG, which is not supported";
-      return false;
+    s.cmyk = s.info.jpeg_color_space == JCS_CMYK || s.info.jpeg_color_space == JCS_YCCK;
+    s.info.out_color_space = s.cmyk ? JCS_CMYK : JCS_RGB;
+    JOCTET* icc = nullptr;
+    unsigned size = 0;
+    if (s.cmyk && jpeg_read_icc_profile(&s.info, &icc, &size)) {
+      s.profile.assign(icc, icc + size);
+      std::free(icc);
     }
-    s.info.out_color_space = JCS_RGB;
   }
   // libjpeg-turbo's defaults are already its fastest exact path (the accurate integer DCT, fancy
   // upsampling and the colour conversion all in SIMD); its fast DCT or plain upsampling change bytes.
@@ -86,7 +124,33 @@ struct JpegWriteState {
   jpeg_compress_struct info{};
   JpegErrors errors;
   std::vector<JSAMPROW> rows;
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> markers;  // APPn segments after JFIF
+  const std::vector<std::uint8_t>* icc = nullptr;
+  Density density;
 };
+
+constexpr std::size_t kLargestMarker = 65533;  // a segment's data
+
+// The segments that carry `m`, each with the signature its readers look for; a block too large
+// for one segment is left out.
+std::vector<std::pair<int, std::vector<std::uint8_t>>> metadataMarkers(const Metadata& m) {
+  std::vector<std::pair<int, std::vector<std::uint8_t>>> markers;
+  auto add = [&](int marker, const char* signature, std::size_t signatureSize, const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    if (signatureSize + size > kLargestMarker) {
+      std::fprintf(stderr, "ondamere: a metadata block of %zu bytes is more than a JPEG segment holds; left out\n", size);
+      return;
+    }
+    std::vector<std::uint8_t> segment(signature, signature + signatureSize);
+    segment.insert(segment.end(), data, data + size);
+    markers.emplace_back(marker, std::move(segment));
+  };
+  add(JPEG_APP0 + 1, "Exif\0", 6, m.exif.data(), m.exif.size());
+  add(JPEG_APP0 + 1, "http://ns.adobe.com/xap/1.0/", 29, reinterpret_cast<const std::uint8_t*>(m.xmp.data()), m.xmp.size());
+  const std::vector<std::uint8_t> resources = photoshopResources(m.iptc);
+  add(JPEG_APP0 + 13, "Photoshop 3.0", 14, resources.data(), resources.size());
+  return markers;
+}
 
 bool encode(JpegWriteState& s, std::FILE* file, const Image& image, int quality) {
   if (setjmp(s.errors.jump)) return false;
@@ -98,7 +162,15 @@ bool encode(JpegWriteState& s, std::FILE* file, const Image& image, int quality)
   s.info.in_color_space = JCS_RGB;
   jpeg_set_defaults(&s.info);
   jpeg_set_quality(&s.info, quality, TRUE);
+  if (s.density.given() && s.density.x <= 65535 && s.density.y <= 65535) {
+    s.info.density_unit = s.density.unit == Density::Unit::Inch ? 1 : s.density.unit == Density::Unit::Centimetre ? 2 : 0;
+    s.info.X_density = static_cast<UINT16>(s.density.x);
+    s.info.Y_density = static_cast<UINT16>(s.density.y);
+  }
   jpeg_start_compress(&s.info, TRUE);
+  for (const auto& [marker, data] : s.markers)
+    jpeg_write_marker(&s.info, marker, data.data(), static_cast<unsigned>(data.size()));
+  if (s.icc && !s.icc->empty()) jpeg_write_icc_profile(&s.info, s.icc->data(), static_cast<unsigned>(s.icc->size()));
   while (s.info.next_scanline < s.info.image_height)
     jpeg_write_scanlines(&s.info, s.rows.data() + s.info.next_scanline, s.info.image_height - s.info.next_scanline);
   jpeg_finish_compress(&s.info);
@@ -107,23 +179,31 @@ bool encode(JpegWriteState& s, std::FILE* file, const Image& image, int quality)
 
 }  // namespace
 
-Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
+Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure,
+               std::optional<std::vector<std::uint8_t>>* profileNow) {
   JpegReadState s;
   s.info.err = jpeg_std_error(&s.errors.manager);
   s.errors.manager.error_exit = onError;
   s.errors.manager.emit_message = onMessage;
   s.limit = maxPixels();
+  s.fileBytes = bytesLeft(file);
   bool ok = decode(s, file, want);
   const std::uint64_t width = s.info.image_width, height = s.info.image_height;
   jpeg_destroy_decompress(&s.info);
   if (width * height > s.limit) checkPixelLimit(path, width, height, failure);
   if (s.refusal) throw CommandError(failure, path + ": " + s.refusal);
   if (!ok) throw CommandError(failure, path + ": damaged JPEG file (" + s.errors.message + ")");
-  return std::move(s.image);
+  if (!s.cmyk) return std::move(s.image);
+  RgbFromCmyk rgb = rgbFromCmyk(s.image, s.profile, s.info.saw_Adobe_marker);
+  if (profileNow) *profileNow = std::move(rgb.sRgb);
+  return std::move(rgb.image);
 }
 
-void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality) {
+void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& metadata) {
   JpegWriteState s;
+  s.markers = metadataMarkers(metadata);
+  s.icc = &metadata.icc;
+  s.density = metadata.density.unit == Density::Unit::Metre ? metadata.density.in(Density::Unit::Inch) : metadata.density;
   s.info.err = jpeg_std_error(&s.errors.manager);
   s.errors.manager.error_exit = onError;
   s.rows.resize(static_cast<std::size_t>(image.height));

@@ -180,7 +180,8 @@ int bandsFor(const Image& image, int threads) {
   return static_cast<int>(std::clamp<std::size_t>(worth, 1, static_cast<std::size_t>(std::clamp(threads, 1, image.height))));
 }
 
-void writePngInBands(std::FILE* file, const std::string& path, const Image& image, int level, int bands) {
+void writePngInBands(std::FILE* file, const std::string& path, const Image& image, int level, int bands,
+                     const std::vector<PngChunk>& chunks) {
   const int count = std::clamp(bands, 1, std::max(image.height, 1));
   std::vector<Band> parts(static_cast<std::size_t>(count));
   for (int k = 0; k < count; ++k) {
@@ -218,6 +219,7 @@ void writePngInBands(std::FILE* file, const std::string& path, const Image& imag
   header[9] = image.channels == 4 ? 6 : 2;      // RGBA or RGB
   header[10] = header[11] = header[12] = 0;     // deflate, adaptive filtering, no interlace
   out.chunk("IHDR", header, sizeof header);
+  for (const PngChunk& extra : chunks) out.chunk(extra.type.data(), extra.data.data(), extra.data.size());
 
   Band& final = parts.back();
   putBigEndian(final.bytes.get() + final.size, static_cast<std::uint32_t>(adler));

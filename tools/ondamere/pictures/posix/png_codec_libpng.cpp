@@ -86,7 +86,7 @@ bool decode(PngState& s, std::FILE* file, Want want) {
   return true;
 }
 
-bool encode(PngState& s, std::FILE* file, int level) {
+bool encode(PngState& s, std::FILE* file, int level, const std::vector<PngChunk>& chunks) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_init_io(s.png, file);
   png_set_compression_level(s.png, level);
@@ -100,6 +100,8 @@ bool encode(PngState& s, std::FILE* file, int level) {
                s.image.channels == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(s.png, s.info);
+  for (const PngChunk& chunk : chunks)
+    png_write_chunk(s.png, reinterpret_cast<png_const_bytep>(chunk.type.data()), chunk.data.data(), chunk.data.size());
   png_write_image(s.png, s.rows.data());
   png_write_end(s.png, nullptr);
   return true;
@@ -122,9 +124,12 @@ Image readPngWithLibpng(std::FILE* file, const std::string& path, Want want, Exi
   return std::move(s.image);
 }
 
-void writePng(std::FILE* file, const std::string& path, const Image& image, int level, int threads) {
+void writePng(std::FILE* file, const std::string& path, const Image& image, int level, int threads,
+              const Metadata& metadata) {
   if (threads <= 0) threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  if (const int bands = bandsFor(image, threads); bands > 1) return writePngInBands(file, path, image, level, bands);
+  const std::vector<PngChunk> chunks = metadataChunks(metadata);
+  if (const int bands = bandsFor(image, threads); bands > 1)
+    return writePngInBands(file, path, image, level, bands, chunks);
   PngState s;
   s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &s, onError, onWarning);
   if (s.png) s.info = png_create_info_struct(s.png);
@@ -139,7 +144,7 @@ void writePng(std::FILE* file, const std::string& path, const Image& image, int 
   for (int r = 0; r < image.height; ++r)
     s.rows[static_cast<std::size_t>(r)] = const_cast<png_bytep>(image.row(r));  // libpng only reads them
   errno = 0;
-  bool ok = encode(s, file, level);
+  bool ok = encode(s, file, level, chunks);
   const int error = std::ferror(file) ? errno : 0;  // the system's reason beats "Write Error"
   png_destroy_write_struct(&s.png, &s.info);
   if (!ok) throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": " + (error ? std::strerror(error) : s.message));

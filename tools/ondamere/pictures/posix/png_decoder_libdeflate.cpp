@@ -338,27 +338,11 @@ PngDecoding decodePng(const std::vector<std::uint8_t>& file, Want want) {
 namespace {
 
 // The rest of the stream, up to an error.
-std::vector<std::uint8_t> readAll(std::FILE* file) {
-  std::vector<std::uint8_t> data;
-  const long start = std::ftell(file);
-  if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
-    const long end = std::ftell(file);
-    if (end > start) data.reserve(static_cast<std::size_t>(end - start) + 1);  // + 1 for the read that meets the end
-    std::fseek(file, start, SEEK_SET);
-  }
-  std::size_t got = 0;
-  do {
-    data.resize(std::max<std::size_t>(data.capacity(), got + 65536));
-    got += std::fread(data.data() + got, 1, data.size() - got, file);
-  } while (got == data.size());
-  data.resize(got);
-  return data;
-}
 
 }  // namespace
 
 Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
-  const std::vector<std::uint8_t> data = readAll(file);
+  const std::vector<std::uint8_t> data = readWhole(file);
   checkPngBounds(data, path, failure);
   PngDecoding decoding = decodePng(data, want);
   if (decoding.result == PngDecoding::Result::Decoded) return std::move(decoding.image);

@@ -277,16 +277,19 @@ Image readPng(std::FILE* file, const std::string& path, Want want, ExitCode fail
   return read(file, path, want, failure, Container::Png);
 }
 
-Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure) {
+// No colours are converted through a profile here: `profileNow` is left alone.
+Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode failure,
+               std::optional<std::vector<std::uint8_t>>* /*profileNow*/) {
   return read(file, path, want, failure, Container::Jpeg);
 }
 
 // The system's PNG encoder chooses its own compression.
-void writePng(std::FILE* file, const std::string& path, const Image& image, int /*level*/, int /*threads*/) {
+void writePng(std::FILE* file, const std::string& path, const Image& image, int /*level*/, int /*threads*/,
+              const Metadata& /*metadata*/) {
   write(file, path, image, Container::Png, 0);
 }
 
-void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality) {
+void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& /*metadata*/) {
   write(file, path, image, Container::Jpeg, quality);
 }
 

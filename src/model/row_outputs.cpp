@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: MIT
+#include "model/row_outputs.h"
+
+#include "model/math/functions.h"
+#include "model/pixel_output.h"
+
+namespace ondamere::model {
+
+#ifdef ONDAMERE_X86_BATCHES
+void rowOutputsAvx2(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& frame,
+                    std::int32_t begin, std::int32_t end, const RowShades& shades);
+#endif
+
+void rowOutputs(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& f, std::int32_t begin,
+                std::int32_t end, const RowShades& shades) {
+#ifdef ONDAMERE_X86_BATCHES
+  if (math::batchLevel() == math::Level::avx2) return rowOutputsAvx2(scalars, tones, f, begin, end, shades);
+#endif
+  for (std::int32_t col = begin; col < end; ++col) {
+    const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;
+    if (m != 0) shadeOutput(scalars, tones, f, col, m, shades.at(col));
+  }
+}
+
+}  // namespace ondamere::model
