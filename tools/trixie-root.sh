@@ -21,7 +21,8 @@ suite=trixie
 # libgimp for GIMP 2.10's; the fuzzing compiler stays out: the fuzz targets run on this machine).
 mapfile -t packages < <("$source/tools/install-deps.sh" list build package |
   sed -e 's/^libgimp2\.0-dev$/libgimp-3.0-dev/' -e '/^clang$/d' -e '/^libclang-rt-/d')
-packages+=(ca-certificates)
+# Debian 13's libheif has its HEIC and AVIF encoders in plugins it only recommends.
+packages+=(ca-certificates libheif-plugin-x265 libheif-plugin-aomenc)
 if [ "$(id -u)" -eq 0 ]; then cache=${ONDAMERE_ROOT_CACHE:-/var/cache/ondamere-$suite}
 else cache=${ONDAMERE_ROOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/ondamere-$suite}; fi
 
