@@ -11,8 +11,9 @@
 //   it, without waiting for the previews: the longest gap between two previews drawn (a preview is
 //   a drawing whose preview area differs from the one before) and how many were drawn;
 // - size: the .wasm and JavaScript of each build.
-// Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER]   (after make playground and the
-// release build; FOLDER instead of build/web, another build of the page to set beside it)
+// Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER]   (after make playground, the
+// release build and `npm ci` in tests/web, whose harness it uses; FOLDER instead of build/web,
+// another build of the page to set beside it)
 import {execFileSync} from 'node:child_process';
 import {statSync} from 'node:fs';
 import {dirname, join} from 'node:path';
