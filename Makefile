@@ -16,7 +16,9 @@ demo: deps
 # sanitizer build, every test; the threaded final
 # pass once more under ThreadSanitizer; then each fuzz target for FUZZ_SECONDS under the sanitizers;
 # then the 32- and 64-bit Windows module and command, tested under Wine against the release build;
-# then the release's packages from them, checked with lintian, installed, run and purged.
+# then the release's packages from them, checked with lintian, installed, run and purged; then on
+# Debian 13 in its root (cached, see tools/trixie-root.sh) the release build and its tests, and
+# its packages checked, installed, run and purged in a fresh copy of the root.
 # The page that the release tests open in the browser is built first.
 test: deps
 	rm -rf build/release build/sanitize build/tsan build/web build/web-checks build/web-single build/web-threads
@@ -43,8 +45,9 @@ test: deps
 	tools/install-deps.sh package
 	JOBS=$(JOBS) packaging/make-packages.sh
 	ctest --preset packages
+	JOBS=$(JOBS) tests/trixie/run.sh
 
-# The Debian packages and the Windows zip, into build/package/ (see packaging/).
+# The Debian packages of Debian 12 and 13 and the Windows zip, into build/package/ (see packaging/).
 package: deps
 	tools/install-deps.sh windows
 	tools/install-deps.sh package

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the release's downloads into build/package/: the Debian packages ondamere and
-# gimp-plugin-ondamere (debhelper, from packaging/debian/, in the build tree build/package-tree)
-# and the Windows downloads, the zip and the installer (from the trees of the windows-x86 and
-# windows-x64 presets, brought up to date here; the installer holds what the zip holds).
-# Usage: packaging/make-packages.sh [deb|zip|all]   (JOBS: parallel build jobs, default every core)
+# gimp-plugin-ondamere for this system's release (debhelper, from packaging/debian/, in the build
+# tree build/package-tree/RELEASE) into build/package/RELEASE/, the same for Debian 13 in its root
+# (tools/trixie-root.sh) into build/package/trixie/, and the Windows downloads, the zip and the
+# installer (from the trees of the windows-x86 and windows-x64 presets, brought up to date here; the
+# installer holds what the zip holds).
+# Usage: packaging/make-packages.sh [deb|trixie|zip|all]   (JOBS: parallel build jobs, default every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-all}
@@ -18,8 +20,10 @@ mkdir -p "$out"
 
 debs() {
   # debhelper works in a folder of its own holding debian/; the packages land beside it.
-  local work=$out/source
-  rm -rf "$work" "$out"/*.deb
+  local release
+  release=$(. /etc/os-release && echo "$VERSION_CODENAME")
+  local work=$out/$release/source
+  rm -rf "$work" "$out/$release"/*.deb
   mkdir -p "$work"
   cp -r packaging/debian "$work/debian"
   local maintainer
@@ -32,10 +36,17 @@ ondamere ($version) unstable; urgency=medium
  -- $maintainer  $(date -u -R -d "$date")
 EOF
   (cd "$work" &&
-    ONDAMERE_SOURCE=$source ONDAMERE_TREE=$source/build/package-tree DEB_BUILD_OPTIONS="parallel=$jobs" \
-      dpkg-buildpackage -b -us -uc --no-pre-clean --no-sign >"$out/build.log" 2>&1) ||
-    { tail -40 "$out/build.log" >&2; echo "the Debian packages failed to build (build/package/build.log)" >&2; exit 1; }
-  rm -rf "$work" "$out"/*.buildinfo "$out"/*.changes
+    ONDAMERE_SOURCE=$source ONDAMERE_TREE=$source/build/package-tree/$release DEB_BUILD_OPTIONS="parallel=$jobs" \
+      dpkg-buildpackage -b -us -uc --no-pre-clean --no-sign >"$out/$release/build.log" 2>&1) ||
+    { tail -40 "$out/$release/build.log" >&2; echo "the Debian packages failed to build (build/package/$release/build.log)" >&2; exit 1; }
+  rm -rf "$work" "$out/$release"/*.buildinfo "$out/$release"/*.changes
+}
+
+# Debian 13's packages, built by this script inside the root.
+trixie_debs() {
+  tools/trixie-root.sh unpack build/trixie/package-root
+  tools/trixie-root.sh run build/trixie/package-root env JOBS="$jobs" /src/packaging/make-packages.sh deb
+  tools/trixie-root.sh remove build/trixie/package-root
 }
 
 zip_file() {
@@ -72,8 +83,9 @@ setup_file() {
 
 case $what in
   deb) debs ;;
+  trixie) trixie_debs ;;
   zip) zip_file ;;
-  all) debs; zip_file ;;
-  *) echo "usage: $0 [deb|zip|all]" >&2; exit 2 ;;
+  all) debs; trixie_debs; zip_file ;;
+  *) echo "usage: $0 [deb|trixie|zip|all]" >&2; exit 2 ;;
 esac
-ls -l "$out"/*.deb "$out"/*.zip "$out"/*.exe 2>/dev/null | awk '{print $5, $NF}'
+find "$out" -maxdepth 2 \( -name '*.deb' -o -name '*.zip' -o -name '*.exe' \) -printf '%s %p\n' | sort -k2

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Installs the Debian packages the build and the tests need, only those that are missing.
-# Usage: tools/install-deps.sh [all|build|windows|package|web|bench]
-#   package: what packaging/make-packages.sh and its tests need; web: the browser page and its
+# Usage: tools/install-deps.sh [all|build|windows|package|web|bench] | list GROUP...
+#   package: what packaging/make-packages.sh and its tests need (the Debian 13 root's tools too); web: the browser page and its
 #   tests; bench: the peers that bench/compare.sh times
 set -euo pipefail
 what=${1:-build}
@@ -12,13 +12,21 @@ build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchma
        libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libx11-dev libmpfr-dev scdoc bash-completion man-db
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils
        desktop-file-utils appstream)
-package=(build-essential debhelper dpkg-dev lintian zip unzip nsis)
+package=(build-essential debhelper dpkg-dev lintian zip unzip nsis mmdebstrap zstd)  # mmdebstrap: the Debian 13 root
 # The browser page: its compiler, the browser its tests drive, and Node for both (npm comes with
 # some Node packagings; Debian's own is a package of its own).
 web=(emscripten chromium nodejs)
 command -v npm >/dev/null || web+=(npm)
 bench=(gegl gmic imagemagick graphicsmagick time)
 windows=(g++-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64 wine wine64 wine32:i386 xvfb xauth libfreetype-dev fonts-dejavu-core fonts-dejavu-extra)
+# The names of groups, one a line, for what installs them elsewhere (tools/trixie-root.sh).
+if [ "$what" = list ]; then
+  for group in "${@:2}"; do
+    declare -n names=$group
+    printf '%s\n' "${names[@]}"
+  done
+  exit 0
+fi
 case $what in
   build) want=("${build[@]}") ;;
   windows) want=("${windows[@]}") ;;

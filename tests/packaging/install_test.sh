@@ -78,19 +78,27 @@ check "completion: ondamere apply --pre -> --preset" completes ondamere apply --
 check "completion: ondamere apply --preset Whirl -> Whirlpool" completes ondamere apply --preset Whirl Whirlpool
 
 # GIMP finds the system's plug-in, which finds the package's module; the user's GIMP folder is empty.
+# GIMP 3 (Debian 13) or GIMP 2.10 (Debian 12), whichever the package was built for.
 gimp_filters() {
-  export GIMP2_DIRECTORY=$work/gimp-home
-  mkdir -p "$GIMP2_DIRECTORY"
-  local in=$source/tests/windows/data/photo.png out=$work/gimp.png
-  timeout 300 gimp-console-2.10 -i -d -f -b "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"$in\" \"$in\")))
-      (layer (car (gimp-image-get-active-layer image))))
-    (plug-in-ondamere RUN-NONINTERACTIVE image layer \"Pond\" \"\")
-    (gimp-file-save RUN-NONINTERACTIVE image layer \"$out\" \"$out\"))" -b '(gimp-quit 0)' </dev/null
-  [ -z "$(ls -A "$GIMP2_DIRECTORY/plug-ins" 2>/dev/null)" ] || { echo "a plug-in was installed for the user"; return 1; }
+  local in=$source/tests/windows/data/photo.png out=$work/gimp.png home=$work/gimp-home
+  export GIMP2_DIRECTORY=$home GIMP3_DIRECTORY=$home
+  mkdir -p "$home"
+  if command -v gimp-console-3.0 >/dev/null; then
+    timeout 300 gimp-console-3.0 -i -d -f --batch-interpreter=plug-in-script-fu-eval -b "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"$in\")))
+        (layer (vector-ref (car (gimp-image-get-selected-layers image)) 0)))
+      (plug-in-ondamere #:run-mode RUN-NONINTERACTIVE #:image image #:drawables (vector layer) #:setting \"Pond\" #:changes \"\")
+      (file-png-export #:run-mode RUN-NONINTERACTIVE #:image image #:file \"$out\"))" -b '(gimp-quit 0)' </dev/null
+  else
+    timeout 300 gimp-console-2.10 -i -d -f -b "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"$in\" \"$in\")))
+        (layer (car (gimp-image-get-active-layer image))))
+      (plug-in-ondamere RUN-NONINTERACTIVE image layer \"Pond\" \"\")
+      (gimp-file-save RUN-NONINTERACTIVE image layer \"$out\" \"$out\"))" -b '(gimp-quit 0)' </dev/null
+  fi
+  [ -z "$(ls -A "$home/plug-ins" 2>/dev/null)" ] || { echo "a plug-in was installed for the user"; return 1; }
   /usr/bin/ondamere apply --preset Pond "$in" "$work/command.png"
   "$build/tests/windows/compare_pictures" "$work/command.png" "$out"
 }
-check "gimp-console-2.10 -i -b runs plug-in-ondamere (Pond) as the command does" gimp_filters
+check "gimp-console -i -b runs plug-in-ondamere (Pond) as the command does" gimp_filters
 
 # A bad install: the module missing from its folder.
 module=$(grep '/ondamere\.so$' "$work/files")

@@ -27,10 +27,10 @@ class Buffer {
 
 }  // namespace
 
-DrawablePixels::DrawablePixels(gint32 image, gint32 drawable) : image_(image), drawable_(drawable) {
-  if (gimp_item_is_group(drawable))
+DrawablePixels::DrawablePixels(ImageRef image, DrawableRef drawable) : image_(image), drawable_(drawable) {
+  if (isGroup(drawable))
     throw std::runtime_error("a layer group cannot be filtered; choose one of its layers");
-  if (!gimp_item_is_layer(drawable) || !gimp_drawable_is_rgb(drawable))
+  if (!isLayer(drawable) || !gimp_drawable_is_rgb(drawable))
     throw std::runtime_error("this is not an RGB layer, and the filter works on RGB layers only (Image > Mode > RGB)");
   if (!gimp_drawable_mask_intersect(drawable, &x_, &y_, &width_, &height_)) {
     width_ = height_ = 0;
@@ -53,9 +53,9 @@ DrawablePixels::DrawablePixels(gint32 image, gint32 drawable) : image_(image), d
 
   if (gimp_selection_is_empty(image)) return;
   // The selection covers the image; the drawable may sit anywhere on it.
-  gimp_drawable_offsets(drawable, &offsetX_, &offsetY_);
+  drawableOffsets(drawable, &offsetX_, &offsetY_);
   const GeglRectangle onImage{x_ + offsetX_, y_ + offsetY_, width_, height_};
-  Buffer selection(gimp_drawable_get_buffer(gimp_image_get_selection(image)));
+  Buffer selection(selectionBuffer(image));
   mask_.emplace();
   mask_->allocate(width_, height_, 1);
   // Coverage as it is stored: linear, 255 fully selected.
@@ -76,8 +76,8 @@ void DrawablePixels::store(const hosting::Image& result) const {
   gimp_image_undo_group_start(image_);
   // Merging the shadow blends it with the selection, which the module has done already: within
   // the same undo step the selection is set aside for a plain rectangle over the area.
-  gint32 selection = mask_ ? gimp_selection_save(image_) : -1;
-  if (selection != -1) {
+  ChannelRef selection = mask_ ? gimp_selection_save(image_) : kNoChannel;
+  if (selection != kNoChannel) {
     gimp_context_push();
     gimp_context_set_feather(FALSE);
     gimp_image_select_rectangle(image_, GIMP_CHANNEL_OP_REPLACE, x_ + offsetX_, y_ + offsetY_, width_, height_);
@@ -91,10 +91,10 @@ void DrawablePixels::store(const hosting::Image& result) const {
   }
   gimp_drawable_merge_shadow(drawable_, TRUE);
   gimp_drawable_update(drawable_, x_, y_, width_, height_);
-  if (selection != -1) {
-    gimp_image_select_item(image_, GIMP_CHANNEL_OP_REPLACE, selection);
-    gimp_image_remove_channel(image_, selection);
-    gimp_image_set_active_layer(image_, drawable_);
+  if (selection != kNoChannel) {
+    selectChannel(image_, selection);
+    removeChannel(image_, selection);
+    chooseLayer(image_, drawable_);
   }
   gimp_image_undo_group_end(image_);
 }

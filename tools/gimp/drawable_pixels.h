@@ -3,12 +3,11 @@
 // A drawable's pixels as the module takes them: the selection's bounds on the drawable as 8-bit
 // R'G'B'(A) in the image's own colour space, the selection there as the mask, and the way back
 // as one undo step.
-#include <libgimp/gimp.h>
-
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "gimp_interface.h"
 #include "hosting/image.h"
 
 namespace ondamere::gimp {
@@ -17,7 +16,7 @@ class DrawablePixels {
  public:
   // Reads the area to filter. Throws std::runtime_error when the drawable is not an RGB layer
   // (a group, a mask, grey or indexed) or the area is larger than the plug-in interface carries.
-  DrawablePixels(gint32 image, gint32 drawable);
+  DrawablePixels(ImageRef image, DrawableRef drawable);
 
   // False when the selection does not touch the drawable: there is nothing to filter.
   bool any() const { return width_ > 0 && height_ > 0; }
@@ -29,8 +28,8 @@ class DrawablePixels {
   void store(const hosting::Image& result) const;
 
  private:
-  gint32 image_;
-  gint32 drawable_;
+  ImageRef image_;
+  DrawableRef drawable_;
   int x_ = 0, y_ = 0, width_ = 0, height_ = 0;  // the area on the drawable
   gint offsetX_ = 0, offsetY_ = 0;               // the drawable on the image
   const Babl* native_ = nullptr;  // the drawable's own format

@@ -48,14 +48,6 @@ hosting::SettingRequest chooseSetting(const ProcedureCall& call) {
   return request;
 }
 
-hosting::Rgb contextColour(gboolean (*get)(GimpRGB*)) {
-  GimpRGB colour{};
-  get(&colour);
-  hosting::Rgb rgb{};
-  gimp_rgb_get_uchar(&colour, &rgb[0], &rgb[1], &rgb[2]);
-  return rgb;
-}
-
 ProcedureOutcome failed(const std::string& why) {
   return {GIMP_PDB_EXECUTION_ERROR, "Ondamere: " + why + "; the image is unchanged"};
 }
@@ -76,12 +68,11 @@ ProcedureOutcome filter(const ProcedureCall& call) {
   job.askParameters = call.mode == GIMP_RUN_INTERACTIVE;  // from the menu: the dialog first
   // The dialog stays above the image window it was chosen from (its X11 window); a script's run
   // may come from no window.
-  if (const gint32 display = gimp_default_display(); job.askParameters && gimp_display_is_valid(display))
-    job.parentWindow = gimp_display_get_window_handle(display);
+  if (job.askParameters) job.parentWindow = imageWindow();
   // Our host's own environment may name a headless script (the plug-in's tests): lent to the module.
   if (const auto script = hosting::headlessScriptFromEnvironment()) hosting::lendHeadlessScript(*script);
-  job.foreground = contextColour(gimp_context_get_foreground);
-  job.background = contextColour(gimp_context_get_background);
+  job.foreground = contextForeground();
+  job.background = contextBackground();
   job.progress = [&](std::int32_t done, std::int32_t total) {
     if (shownPercent < 0) gimp_progress_init("Ondamere");
     if (!share.report(done, total) && shownPercent >= 0) return;

@@ -2,16 +2,16 @@
 #pragma once
 // The procedure plug-in-ondamere: one drawable through the module, as an image editor runs a
 // filter from its menu (interactive), repeats it (last values), or as a script names a setting.
-#include <libgimp/gimp.h>
-
 #include <string>
+
+#include "gimp_interface.h"
 
 namespace ondamere::gimp {
 
 struct ProcedureCall {
   GimpRunMode mode = GIMP_RUN_NONINTERACTIVE;
-  gint32 image = -1;
-  gint32 drawable = -1;
+  ImageRef image{};
+  DrawableRef drawable{};
   std::string setting;  // a preset name or a record file; empty for "Last Used"
   std::string changes;  // NAME=VALUE,... over the setting; may be empty
 };

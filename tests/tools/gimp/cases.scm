@@ -2,11 +2,8 @@
 ; Script-Fu for gimp-console: each case loads the sample, prepares the layer, saves it, runs
 ; plug-in-ondamere and saves the result. The running script defines `out` (a folder ending in /),
 ; `sample` (the sample photograph), `foreground` and `background` (lists of red, green, blue),
-; then calls the cases and quits.
-
-(define (save image drawable name)
-  ; svtrans 1: transparent pixels keep their colour values
-  (file-png-save2 RUN-NONINTERACTIVE image drawable (string-append out name) name 0 1 0 0 0 0 0 0 1))
+; loads the calls of its GIMP's interface (interface-2.scm or interface-3.scm), this file, then
+; calls the cases and quits.
 
 (define (write-text name text)
   (call-with-output-file (string-append out name) (lambda (port) (display text port) (newline port))))
@@ -21,8 +18,6 @@
         (set! *error-hook* saved)
         #f))))
 
-(define (load-sample) (car (gimp-file-load RUN-NONINTERACTIVE sample sample)))
-
 ; What the plug-in filters: the selection's bounds on the layer as NAME-area.png, the selection
 ; there as NAME-mask.png, and the corner as "x y" in NAME-corner.txt.
 (define (save-area image name)
@@ -30,19 +25,19 @@
          (x (car bounds)) (y (cadr bounds))
          (copy (car (gimp-image-duplicate image))))
     (gimp-image-crop copy (- (caddr bounds) x) (- (cadddr bounds) y) x y)
-    (save copy (car (gimp-image-get-active-drawable copy)) (string-append name "-area.png"))
+    (save copy (active-layer copy) (string-append name "-area.png"))
     ; The mask as the selection holds it, linear coverage: the export keeps it so only at linear
     ; precision.
     (if (= (car (gimp-selection-is-empty copy)) FALSE)
         (begin
-          (gimp-image-convert-precision copy PRECISION-U16-LINEAR)
-          (save copy (car (gimp-selection-save copy)) (string-append name "-mask.png"))))
+          (gimp-image-convert-precision copy mask-precision)
+          (save-selection copy (string-append name "-mask.png"))))
     (gimp-image-delete copy)
     (write-text (string-append name "-corner.txt") (string-append (number->string x) " " (number->string y)))))
 
 (define (prepared prepare)
   (let* ((image (load-sample)))
-    (prepare image (car (gimp-image-get-active-layer image)))
+    (prepare image (active-layer image))
     (gimp-context-set-foreground foreground)
     (gimp-context-set-background background)
     image))
@@ -50,20 +45,20 @@
 ; A case the plug-in filters: NAME-before.png, the area, NAME-after.png.
 (define (filtered-case name prepare mode setting changes)
   (let* ((image (prepared prepare))
-         (layer (car (gimp-image-get-active-layer image))))
+         (layer (active-layer image)))
     (save image layer (string-append name "-before.png"))
     (save-area image name)
-    (plug-in-ondamere mode image layer setting changes)
+    (ondamere mode image layer setting changes)
     (save image layer (string-append name "-after.png"))
     (gimp-image-delete image)))
 
 ; A case the plug-in refuses: NAME-before.png, NAME-after.png and the message in NAME-message.txt.
 (define (refused-case name prepare setting changes)
   (let* ((image (prepared prepare))
-         (layer (car (gimp-image-get-active-layer image))))
+         (layer (active-layer image)))
     (save image layer (string-append name "-before.png"))
     (write-text (string-append name "-message.txt")
-                (error-of (lambda () (plug-in-ondamere RUN-NONINTERACTIVE image layer setting changes))))
+                (error-of (lambda () (ondamere RUN-NONINTERACTIVE image layer setting changes))))
     (save image layer (string-append name "-after.png"))
     (gimp-image-delete image)))
 
@@ -88,7 +83,7 @@
 
 ; 16 bits a channel with values between the 8-bit steps, and a feathered selection.
 (define (sixteen-bit image layer)
-  (gimp-image-convert-precision image PRECISION-U16-GAMMA)
+  (gimp-image-convert-precision image sixteen-bits)
   (gimp-drawable-levels layer HISTOGRAM-VALUE 0.0 1.0 TRUE 1.3 0.0 1.0 TRUE)
   (feathered image layer))
 
@@ -96,21 +91,21 @@
 
 ; The layer in a group, the group chosen.
 (define (in-group image layer)
-  (let ((group (car (gimp-layer-group-new image))))
+  (let ((group (new-group image)))
     (gimp-image-insert-layer image group 0 0)
     (gimp-image-reorder-item image layer group 0)
-    (gimp-image-set-active-layer image group)))
+    (choose-layer image group)))
 
 ; The filter chosen from the menu: the dialog opens over the layer, played by the headless script
 ; that the run names in ONDAMERE_SCRIPT (written here first). NAME-before.png, the area,
 ; NAME-after.png and the error in NAME-message.txt ("none" after success).
 (define (dialog-case name prepare steps)
   (let* ((image (prepared prepare))
-         (layer (car (gimp-image-get-active-layer image))))
+         (layer (active-layer image)))
     (write-text "dialog.script" steps)
     (save image layer (string-append name "-before.png"))
     (save-area image name)
     (write-text (string-append name "-message.txt")
-                (or (error-of (lambda () (plug-in-ondamere RUN-INTERACTIVE image layer "" ""))) "none"))
+                (or (error-of (lambda () (ondamere RUN-INTERACTIVE image layer "" ""))) "none"))
     (save image layer (string-append name "-after.png"))
     (gimp-image-delete image)))

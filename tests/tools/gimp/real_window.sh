@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # GIMP with a window manager on a virtual X display, as a person meets the plug-in: the sample is
-# opened, Filters > Distorts > Ondamere... is chosen from the image window's menu by keyboard; the
-# dialog must be transient for the image window (a dialog window), stay above it after a click on
-# the image window, show no blank first frame, and apply with OK. The swatch's Picker opens GIMP's
-# colour dialog, transient for the image window too, and the plug-in's popup panel that chose it is
-# not left drawn behind it.
+# opened, Filters > Distorts > Ondamere... is chosen by keyboard (GIMP 2.10: from the image window's
+# menu; GIMP 3: through its action search, after its first-start welcome is closed); the dialog must
+# be transient for the image window (a dialog window), stay above it after a click on the image
+# window, show no blank first frame, and apply with OK. The swatch's Picker opens GIMP's colour
+# dialog, transient for the image window too, and the plug-in's popup panel that chose it is not
+# left drawn behind it.
 # Usage (on a display, with openbox, xdotool and xprop):
-#   real_window.sh BUILD_DIR FIRST_FRAME_CHECK SAMPLE SETTLED_GRAB
+#   real_window.sh BUILD_DIR FIRST_FRAME_CHECK SAMPLE SETTLED_GRAB GIMP_MAJOR   (GIMP_MAJOR: 2 or 3)
 set -euo pipefail
-build=$(realpath "$1") probe=$2 sample=$(realpath "$3") grabber=$(realpath "$4")
+build=$(realpath "$1") probe=$2 sample=$(realpath "$3") grabber=$(realpath "$4") major=${5:-2}
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -40,14 +41,14 @@ wait_for() {  # seconds command...: polls every 0.1 s until the command succeeds
   return 1
 }
 
-export GIMP2_DIRECTORY=$work/gimp ONDAMERE_SETTINGS=$work/settings
-mkdir -p "$GIMP2_DIRECTORY"
-"${CMAKE:-cmake}" --install "$build" --component gimp --prefix "$GIMP2_DIRECTORY" >/dev/null
+export GIMP2_DIRECTORY=$work/gimp GIMP3_DIRECTORY=$work/gimp ONDAMERE_SETTINGS=$work/settings
+mkdir -p "$work/gimp"
+"${CMAKE:-cmake}" --install "$build" --component gimp --prefix "$work/gimp" >/dev/null
 
 openbox >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wait_for 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start"
-gimp-2.10 --no-splash --no-fonts --new-instance "$sample" >"$work/gimp.log" 2>&1 &
+gimp-$([ "$major" = 3 ] && echo 3.0 || echo 2.10) --no-splash --no-fonts --new-instance "$sample" >"$work/gimp.log" 2>&1 &
 pids+=($!)
 titled() {  # the first window whose title matches
   local ids
@@ -57,19 +58,33 @@ titled() {  # the first window whose title matches
 wait_for 120 titled '^\[dragonfly\].*GIMP$' || fail "GIMP showed no image window"
 image=$(titled '^\[dragonfly\].*GIMP$')
 sleep 1  # GIMP finishes setting up its docks
+if [ "$major" = 3 ] && wait_for 10 titled '^Welcome to GIMP'; then
+  xdotool windowclose "$(titled '^Welcome to GIMP')"
+  echo "the first-start welcome closed"
+  wait_for 10 sh -c '! xdotool search --name "^Welcome to GIMP"' || fail "the welcome dialog stayed"
+fi
 
 "$probe" "Veltmoor Plugins : Ondamere" "$work" 100 >"$work/dialog.id" 2>"$work/probe.log" &
 probe_pid=$!
 pids+=($probe_pid)
-# Filters (Alt+R), Distorts (D), into it, then the second item under O: Polar Coordinates, Ondamere.
+# GIMP 2.10: Filters (Alt+R), Distorts (D), into it, then the second item under O: Polar
+# Coordinates, Ondamere. GIMP 3: its action search (/) finds the item by name.
 # A busy machine may lose a key to a menu not yet open: then the menus are closed and it is tried again.
 for attempt in 1 2 3; do
   xdotool windowactivate --sync "$image" || true  # a busy window manager may not answer in time
   sleep 0.5
-  for key in alt+r d Right o o Return; do
-    xdotool key "$key"
-    sleep 0.5
-  done
+  if [ "$major" = 3 ]; then
+    xdotool key slash
+    sleep 1
+    xdotool type --delay 50 "Ondamere"
+    sleep 1
+    xdotool key Return
+  else
+    for key in alt+r d Right o o Return; do
+      xdotool key "$key"
+      sleep 0.5
+    done
+  fi
   wait_for 20 test -s "$work/dialog.id" && break
   echo "attempt $attempt: no dialog yet" >&2
   xdotool key Escape Escape Escape

@@ -2,21 +2,29 @@
 # SPDX-License-Identifier: MIT
 # Runs the GIMP plug-in in GIMP without a display (gimp-console -i -b) over the cases of
 # cases.scm and checks every result against `ondamere apply` on the same pixels, mask and colours.
-# Usage: run_cases.sh BUILD_DIR CHECK_FILTERED SAMPLE FAKE_PLUGIN
+# Usage: run_cases.sh BUILD_DIR CHECK_FILTERED SAMPLE FAKE_PLUGIN GIMP_MAJOR
 #   BUILD_DIR       a build tree with the `ondamere` command and the GIMP plug-in
 #   CHECK_FILTERED  the checking program built beside this script
 #   FAKE_PLUGIN     the stand-in module of tests/tools, which here fails its pass with -108
+#   GIMP_MAJOR      2 (GIMP 2.10) or 3: the GIMP the plug-in is built for
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(realpath "$1") check=$2 sample=$(realpath "$3") fake=$(realpath "$4")
+build=$(realpath "$1") check=$2 sample=$(realpath "$3") fake=$(realpath "$4") major=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A GIMP folder of its own, into which the plug-in is installed as a user installs it.
-export GIMP2_DIRECTORY=$work/gimp
-mkdir -p "$GIMP2_DIRECTORY/gradients" "$work/out"
+gimp_dir=$work/gimp
+export GIMP2_DIRECTORY=$gimp_dir GIMP3_DIRECTORY=$gimp_dir
+mkdir -p "$gimp_dir/gradients" "$work/out"
 : >"$work/out/dialog.script"
-"${CMAKE:-cmake}" --install "$build" --component gimp --prefix "$GIMP2_DIRECTORY" >/dev/null
+"${CMAKE:-cmake}" --install "$build" --component gimp --prefix "$gimp_dir" >/dev/null
+# GIMP 3 runs a batch only through the interpreter it is named.
+case $major in
+  2) console=(gimp-console-2.10) ;;
+  3) console=(gimp-console-3.0 --batch-interpreter=plug-in-script-fu-eval) ;;
+  *) echo "GIMP_MAJOR is 2 or 3, not '$major'" >&2; exit 2 ;;
+esac
 bin=$build/bin
 
 foreground=C81E3C background=146EF0
@@ -42,7 +50,7 @@ refused=(
   "broken-module|as-is|Pond||is not a plug-in module|broken"
   "missing-module|as-is|Pond||cannot find the plug-in module|missing"
 )
-module=$GIMP2_DIRECTORY/plug-ins/ondamere-gimp/ondamere.so
+module=$gimp_dir/plug-ins/ondamere-gimp/ondamere.so
 
 # GIMP reads the batch as it comes, so the module can be changed between two cases.
 until_gimp_reaches() {  # marker
@@ -57,7 +65,7 @@ batch() {
   echo "(define sample \"$sample\")"
   echo "(define foreground '$(rgb $foreground))"
   echo "(define background '$(rgb $background))"
-  cat "$here/cases.scm"
+  cat "$here/interface-$major.scm" "$here/cases.scm"
   for entry in "${filtered[@]}"; do
     IFS='|' read -r name prepare setting changes <<<"$entry"
     echo "(filtered-case \"$name\" $prepare RUN-NONINTERACTIVE \"$setting\" \"$changes\")"
@@ -83,7 +91,7 @@ batch() {
   echo "(gimp-quit 0)"
 }
 batch | FAKE_PLUGIN=fail:-108 ONDAMERE_SETTINGS=$work/gimp-settings ONDAMERE_SCRIPT=$work/out/dialog.script \
-  ONDAMERE_SHOT_DIR=$work/out gimp-console-2.10 -i -d -f -b - >"$work/gimp.log" 2>&1 ||
+  ONDAMERE_SHOT_DIR=$work/out "${console[@]}" -i -d -f -b - >"$work/gimp.log" 2>&1 ||
   { cat "$work/gimp.log"; echo "gimp-console failed" >&2; exit 1; }
 
 failures=0
@@ -112,7 +120,7 @@ compare repeat "$setting" "$changes"
 compare dialog-ok "$setting" "$changes"
 [ "$(cat "$work/out/dialog-ok-message.txt")" = none ] || fail "dialog-ok: $(cat "$work/out/dialog-ok-message.txt")"
 [ -f "$work/out/dialog.png" ] || fail "dialog-ok: the dialog did not open"
-[ -f "$GIMP2_DIRECTORY/plug-ins/ondamere-gimp/om.htm" ] || fail "the help page is not installed beside the module"
+[ -f "$gimp_dir/plug-ins/ondamere-gimp/om.htm" ] || fail "the help page is not installed beside the module"
 "$check" "$work/out/dialog-cancel-before.png" "$work/out/dialog-cancel-after.png" || fail "dialog-cancel: the layer changed"
 # A person sees why in the error console (the script's call does not fail: GIMP takes a cancel so).
 grep -q "Ondamere: cancelled; the image is unchanged" "$work/gimp.log" || fail "dialog-cancel: no word of the cancel"

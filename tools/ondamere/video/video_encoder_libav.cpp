@@ -57,7 +57,14 @@ int readFile(void* opaque, std::uint8_t* bytes, int size) {
   return static_cast<int>(n);
 }
 
-int writeFile(void* opaque, std::uint8_t* bytes, int size) {
+// libavformat 61 hands the bytes to write as const; earlier versions without it.
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+using WrittenBytes = const std::uint8_t*;
+#else
+using WrittenBytes = std::uint8_t*;
+#endif
+
+int writeFile(void* opaque, WrittenBytes bytes, int size) {
   auto& file = *static_cast<FileAccess*>(opaque);
   for (int done = 0; done < size;) {
     const ssize_t n = ::pwrite(file.fd, bytes + done, static_cast<std::size_t>(size - done), file.position);
@@ -209,7 +216,10 @@ class LibavEncoder : public VideoEncoder {
     // The MP4 muxer reads the file back to put its index in front: from the same temporary.
     muxer_->opaque = this;
     muxer_->io_open = reopen;
-    muxer_->io_close = [](AVFormatContext*, AVIOContext* io) { closeFileAccess(io); };
+    muxer_->io_close2 = [](AVFormatContext*, AVIOContext* io) {
+      closeFileAccess(io);
+      return 0;
+    };
     AVDictionary* options = nullptr;
     if (h264) av_dict_set(&options, "movflags", "+faststart", 0);
     const int written = avformat_write_header(muxer_, &options);
