@@ -20,6 +20,8 @@ void setProfile(Exiv2::Image& image, const std::vector<std::uint8_t>& icc) {
   image.setIccProfile(Exiv2::DataBuf(icc.data(), icc.size()), false);
 }
 #else
+// 0.27 hands images over in std::auto_ptr, deprecated since C++11 and still its interface.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
 using ImagePointer = Exiv2::Image::AutoPtr;
 std::vector<std::uint8_t> bytesOf(const Exiv2::DataBuf& b) { return {b.pData_, b.pData_ + b.size_}; }
 const Exiv2::DataBuf* profileOf(Exiv2::Image& image) { return image.iccProfile(); }
