@@ -18,6 +18,8 @@ camera() {  # FORMAT ORIENTATION: the photograph's path
   local path=$work/camera-$2.$1
   if [ ! -f "$path" ]; then
     if [ "$1" = jpg ]; then cp "$work/pond.jpg" "$path"; else cp "$data/photo.png" "$path"; fi
+    # The PNG's density: 300 dots per inch.
+    [ "$1" = jpg ] || exiftool -q -overwrite_original -PixelsPerUnitX=11811 -PixelsPerUnitY=11811 -PixelUnits=meters "$path"
     exiftool -q -q -overwrite_original -Artist='Ann Example' -DateTimeOriginal='2026:05:01 10:11:12' \
       -GPSLatitude=51.5 -GPSLatitudeRef=N -XMP-dc:Creator='Ann Example' -IPTC:Keywords=pond \
       "-ICC_Profile<=$data/wide.icc" "-ThumbnailImage<=$work/thumbnail.jpg" "-Orientation#=$2" "$path"
@@ -76,6 +78,8 @@ for entry in "${cases[@]}"; do
     expected GPSLatitude 51.5
     expected XMP-dc:Creator 'Ann Example'
     [ "$in$format" = jpgjpg ] && expected IPTC:Keywords pond
+    [ "$in$format$kept" = pngjpgall ] && expected JFIF:XResolution 300
+    [ "$in$format" = pngpng ] && expected PixelsPerUnitX 11811
     [ -z "$(tag ThumbnailImage "$out")" ] || fail "$name keeps the thumbnail"
   done
 done

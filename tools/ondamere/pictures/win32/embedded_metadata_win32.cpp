@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "pictures/png_chunks.h"
 
@@ -60,6 +61,15 @@ Bytes jpegWithMetadata(const std::uint8_t* file, std::size_t size, const Metadat
   std::size_t at = 2;  // after SOI, and after the encoder's JFIF segment
   if (size >= 6 && file[2] == 0xFF && file[3] == 0xE0) at = std::min(size, 4 + std::size_t{bigEndian(file + 4, 2)});
   Bytes out(file, file + at);
+  // The density in the JFIF segment, as the other build's writer sets it.
+  const Density d = m.density.unit == Density::Unit::Metre ? m.density.in(Density::Unit::Inch) : m.density;
+  if (at >= 18 && std::memcmp(file + 6, "JFIF", 5) == 0 && d.given() && d.x <= 65535 && d.y <= 65535) {
+    out[13] = d.unit == Density::Unit::Inch ? 1 : d.unit == Density::Unit::Centimetre ? 2 : 0;
+    for (const auto& [to, v] : {std::pair{14, d.x}, std::pair{16, d.y}}) {
+      out[to] = static_cast<std::uint8_t>(v >> 8);
+      out[to + 1] = static_cast<std::uint8_t>(v);
+    }
+  }
   segment(out, 0xE1, std::string_view("Exif\0\0", 6), m.exif.data(), m.exif.size());
   segment(out, 0xE1, std::string_view("http://ns.adobe.com/xap/1.0/\0", 29),
           reinterpret_cast<const std::uint8_t*>(m.xmp.data()), m.xmp.size());
