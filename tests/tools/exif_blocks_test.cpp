@@ -53,6 +53,7 @@ TEST(ExifBlocks, OrientationIsReadAndMarkedUpright) {
   };
   for (const Case& c : cases) {
     Bytes exif = c.exif;
+    EXPECT_EQ(readableExif(exif), exif.size() > 20) << c.name;
     EXPECT_EQ(exifOrientation(exif), c.orientation) << c.name;
     markUpright(exif);
     EXPECT_EQ(exifOrientation(exif), c.afterUpright) << c.name;

@@ -83,4 +83,22 @@ for entry in "${cases[@]}"; do
     [ -z "$(tag ThumbnailImage "$out")" ] || fail "$name keeps the thumbnail"
   done
 done
+# Metadata blocks out of their bounds are left behind: the picture goes on without them.
+{
+  head -c 2 "$work/pond.jpg"
+  printf '\xff\xed\x00\x1ePhotoshop 3.0\x008BIM\x04\x04\x00\x00\xff\xff\xff\xffab'   # IPTC larger than its block
+  printf '\xff\xed\x00\x1dPhotoshop 3.0\x008BIM\x04\x05\x00\x00\x00\x00\x00\x01x'    # an odd last resource
+  printf '\xff\xe2\x00\x13ICC_PROFILE\x00\x02\x01abc'  # part 2 of 1
+  printf '\xff\xe2\x00\x0eICC_PROFILE\x00'               # no part number
+  printf '\xff\xe1\x00\x10Exif\x00\x00II*\x00\xff\xff\xff\xff'  # IFD0 past the end
+  tail -c +3 "$work/pond.jpg"
+} >"$work/hostile.jpg"
+for arch in x86 x64; do
+  out=$work/hostile-$arch.jpg
+  if ! wine "$windows-$arch/bin/ondamere.exe" apply --preset Pond "$work/hostile.jpg" "$out"; then
+    fail "a JPEG with broken metadata blocks is refused"
+  elif [ -n "$(tag ICC_Profile "$out")$(tag IPTC:all "$out")$(tag EXIF:all "$out")" ]; then
+    fail "a JPEG's broken profile, IPTC or EXIF is written to OUT"
+  fi
+done
 exit $failed

@@ -47,6 +47,11 @@ struct Ifd0 {
 
 }  // namespace
 
+bool readableExif(const std::vector<std::uint8_t>& exif) {
+  std::vector<std::uint8_t> copy = exif;
+  return Ifd0(copy).valid();
+}
+
 int exifOrientation(const std::vector<std::uint8_t>& exif) {
   std::vector<std::uint8_t> copy = exif;
   const Ifd0 ifd(copy);

@@ -8,6 +8,8 @@
 
 namespace ondamere::cli {
 
+// Whether `exif` starts as a TIFF structure whose IFD0 lies within it.
+bool readableExif(const std::vector<std::uint8_t>& exif);
 // The orientation in IFD0 of `exif` (a TIFF structure), 1 to 8; 1 when it holds none.
 int exifOrientation(const std::vector<std::uint8_t>& exif);
 // The orientation of `exif`, or of an XMP packet's tiff:Orientation, made 1.

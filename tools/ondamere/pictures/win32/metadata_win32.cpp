@@ -29,7 +29,7 @@ bool startsWith(const std::uint8_t* data, std::size_t size, std::string_view pre
 
 // The IPTC records in a Photoshop resource block (8BIM resources, id 0x0404).
 Bytes iptcIn(const std::uint8_t* data, std::size_t size) {
-  for (std::size_t at = 0; size - at >= 12 && std::memcmp(data + at, "8BIM", 4) == 0;) {
+  for (std::size_t at = 0; at + 12 <= size && std::memcmp(data + at, "8BIM", 4) == 0;) {
     const std::uint32_t id = bigEndian(data + at + 4, 2);
     const std::size_t name = (std::size_t{data[at + 6]} + 2) & ~std::size_t{1};  // length byte and text, even
     if (size - at - 6 < name + 4) break;
@@ -156,6 +156,7 @@ Metadata readMetadata(const std::uint8_t* file, std::size_t size, bool upright) 
     readJpeg(file, size, m);
   else if (startsWith(file, size, "\x89PNG\r\n\x1a\n"))
     readPng(file, size, m);
+  if (!readableExif(m.exif)) m.exif.clear();  // left behind, as a metadata library leaves it
   m.orientation = exifOrientation(m.exif);
   dropThumbnail(m.exif);
   if (upright) {
