@@ -2,13 +2,13 @@
 #include "pictures/win32/embedded_metadata.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <utility>
 
 #include "pictures/png_chunks.h"
+#include "platform/portable/crc32.h"
 
 namespace ondamere::cli {
 namespace {
@@ -38,21 +38,6 @@ void segment(Bytes& to, int marker, std::string_view signature, const std::uint8
   putBigEndian(to, static_cast<std::uint32_t>(2 + signature.size() + size), 2);
   to.insert(to.end(), signature.begin(), signature.end());
   to.insert(to.end(), data, data + size);
-}
-
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-  return ~crc;
 }
 
 }  // namespace
@@ -108,7 +93,7 @@ Bytes pngWithMetadata(const std::uint8_t* file, std::size_t size, const Metadata
     const std::size_t type = out.size();
     out.insert(out.end(), c.type.begin(), c.type.end());
     out.insert(out.end(), c.data.begin(), c.data.end());
-    putBigEndian(out, crc32(out.data() + type, out.size() - type), 4);
+    putBigEndian(out, platform::crc32(std::span<const std::uint8_t>(out).subspan(type)), 4);
   }
   // The encoder's chunks, less those written above.
   for (std::size_t at = kHeader; at < size;) {
