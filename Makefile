@@ -19,7 +19,7 @@ demo: deps
 # then the release's packages from them, checked with lintian, installed, run and purged.
 # The page that the release tests open in the browser is built first.
 test: deps
-	rm -rf build/release build/sanitize build/tsan build/web build/web-single build/web-threads
+	rm -rf build/release build/sanitize build/tsan build/web build/web-checks build/web-single build/web-threads
 	$(MAKE) playground
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)

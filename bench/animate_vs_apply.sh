@@ -21,7 +21,9 @@ reps=3
 if [ "${1:-}" = --reps ]; then
   [[ ${2:-} =~ ^[1-9][0-9]*$ ]] || { echo "animate_vs_apply.sh: --reps takes a whole number above 0" >&2; exit 2; }
   reps=$2
+  shift 2
 fi
+[ $# -eq 0 ] || { echo "usage: $0 [--reps N]" >&2; exit 2; }
 [ -x "$ondamere" ] || { echo "animate_vs_apply.sh: build first ($ondamere is missing)" >&2; exit 1; }
 command -v /usr/bin/time >/dev/null || { echo "animate_vs_apply.sh: needs /usr/bin/time (Debian package time)" >&2; exit 1; }
 

@@ -22,7 +22,7 @@ while [ $# -gt 0 ]; do
     --before) [ $# -ge 2 ] || die "--before needs a path"; before=$2; shift 2 ;;
     --random) [ $# -ge 2 ] || die "--random needs a value"; count=$2; shift 2 ;;
     --seed) [ $# -ge 2 ] || die "--seed needs a value"; seed=$2; shift 2 ;;
-    -h|--help) sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,/^set -euo/{/^set -euo/d;/SPDX-License-Identifier/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;;
     *) die "unknown argument '$1' (see --help)" ;;
   esac
 done

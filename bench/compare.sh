@@ -34,7 +34,7 @@ while [ $# -gt 0 ]; do
     --threads) [ $# -ge 2 ] || die "--threads needs a value"; whole_number "$2" --threads; all_threads=$2; shift 2 ;;
     --before) [ $# -ge 2 ] || die "--before needs a path"; before=$2; shift 2 ;;
     --verbose) verbose=1; shift ;;
-    -h|--help) sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,/^set -euo/{/^set -euo/d;/SPDX-License-Identifier/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;;
     *) die "unknown argument '$1' (see bench/compare.sh --help)" ;;
   esac
 done

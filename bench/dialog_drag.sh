@@ -16,6 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 ondamere=${ONDAMERE:-$root/build/release/bin/ondamere}
 reps=5
 [ "${1:-}" = --reps ] && { reps=$2; shift 2; }
+[ $# -eq 0 ] || { echo "usage: $0 [--reps N]" >&2; exit 2; }
 work=$(mktemp -d "${TMPDIR:-/tmp}/ondamere-drag.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ONDAMERE_SETTINGS=$work/settings  # not the user's store

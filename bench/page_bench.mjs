@@ -7,8 +7,13 @@
 //   drawing), over the sample reduced to 500 x 375 with the setting of BM_PreviewPass; beside the
 //   native one-thread preview pass of BM_PreviewPass in real time, measured before, between and
 //   after the page's runs (wall-clock times on both sides: a busy machine slows both);
+// - drag: the same slider moved by 3 pixels 125 times, a move at most every 16 ms, as a hand drags
+//   it, without waiting for the previews: the longest gap between two previews drawn (a preview is
+//   a drawing whose preview area differs from the one before) and how many were drawn;
 // - size: the .wasm and JavaScript of each build.
-// Usage: node bench/page_bench.mjs [--reps N]   (after make playground and the release build)
+// Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER]   (after make playground, the
+// release build and `npm ci` in tests/web, whose harness it uses; FOLDER instead of build/web,
+// another build of the page to set beside it)
 import {execFileSync} from 'node:child_process';
 import {statSync} from 'node:fs';
 import {dirname, join} from 'node:path';
@@ -17,10 +22,13 @@ import {fileURLToPath} from 'node:url';
 import {emulate, nextState, openBrowser, openPage, serve} from '../tests/web/harness.mjs';
 
 const root = join(dirname(fileURLToPath(import.meta.url)), '..');
-const page = join(root, 'build/web');
+const option = (name) => {
+  const at = process.argv.indexOf(name);
+  return at > 0 ? process.argv[at + 1] : undefined;
+};
+const page = option('--page') ?? join(root, 'build/web');
 const sample = join(root, 'resources/samples/dragonfly.jpg');
-const repsAt = process.argv.indexOf('--reps');
-const reps = repsAt > 0 ? Number(process.argv[repsAt + 1]) : 5;
+const reps = Number(option('--reps') ?? 5);
 // BM_PreviewPass's setting (tests/model/model_driver.h), every parameter named, in the dialog's numbers.
 const kRipple = 'wave1PlacementV=-9,wave1PlacementH=11,wave2PlacementV=31,wave2PlacementH=-29,wave1Intensity=80,' +
   'wave2Intensity=55,wave1Frequency=-10,wave2Frequency=15,wave1Decay=-20,wave2Decay=-5,wave1Sweep=-30,wave2Sweep=-15,' +
@@ -28,6 +36,7 @@ const kRipple = 'wave1PlacementV=-9,wave1PlacementH=11,wave2PlacementV=31,wave2P
   'refraction=10,differentialShadowing=-25,-25,wave1Rotate=0,wave2Rotate=12,wave1Expand=10,wave2Expand=-10,' +
   'shadowContrast=0,wave1Spirality=0,wave2Spirality=0,wave1Visibility=2,wave2Visibility=2,transparencyMask=0,showEdges=0';
 const kDecayRow = 176;  // the Wave-I Decay slider
+const kPreviewArea = [26, 22, 526, 522];  // left, top, right, bottom in the dialog
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
@@ -69,7 +78,7 @@ async function previewTime(browser, url) {
   }, kDecayRow);
   if (knob < 0) throw new Error('no Decay knob');
   const box = await p.$eval('#dialog', (c) => c.getBoundingClientRect().toJSON());
-  await p.evaluate(() => window.addEventListener('mousemove', () => { window.movedAt = performance.now(); }, true));
+  await p.evaluate(() => window.addEventListener('pointermove', () => { window.movedAt = performance.now(); }, true));
   await p.mouse.move(box.left + knob + 0.5, box.top + kDecayRow + 0.5);
   await p.mouse.down();
   const times = [];
@@ -78,9 +87,39 @@ async function previewTime(browser, url) {
     const idle = await nextState(p, 'idle', () => p.mouse.move(box.left + x + 0.5, box.top + kDecayRow + 0.5));
     times.push(idle.at - (await p.evaluate(() => window.movedAt)));
   }
+  const drag = await dragGaps(p, box, knob);
   await p.mouse.up();
   await p.close();
-  return median(times);
+  return {preview: median(times), ...drag};
+}
+
+// Each drawing of the dialog whose preview area changed, timed in the page.
+async function dragGaps(p, box, knob) {
+  await p.evaluate((area) => {
+    window.previewsAt = [];
+    let last = '';
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+      const [left, top, right, bottom] = area;
+      let sum = 0;
+      for (let y = top; y < bottom; y += 5)
+        for (let x = left; x < right; x += 7) sum = (sum * 31 + image.data[4 * (y * image.width + x) + 1]) | 0;
+      if (String(sum) !== last) window.previewsAt.push(performance.now());
+      last = String(sum);
+      return put.call(this, image, ...rest);
+    };
+  }, kPreviewArea);
+  const start = await p.evaluate(() => performance.now());
+  for (let i = 0; i < 125; ++i) {
+    const at = Date.now();
+    await p.mouse.move(box.left + knob + (i % 2 ? 0 : 3) + 0.5, box.top + kDecayRow + 0.5);
+    await new Promise((r) => setTimeout(r, Math.max(0, 16 - (Date.now() - at))));
+  }
+  const end = await p.evaluate(() => performance.now());
+  const shown = (await p.evaluate(() => window.previewsAt)).filter((t) => t > start && t <= end);
+  let gap = 0;
+  for (let i = 1; i < shown.length; ++i) gap = Math.max(gap, shown[i] - shown[i - 1]);
+  return {gap, previews: shown.length, dragMs: end - start};
 }
 
 function nativePreview() {
@@ -101,16 +140,17 @@ try {
   for (const [name, url, core] of [['threads (isolated)', isolated.url, 'ondamere-core-threads'],
                                    ['one thread', plain.url, 'ondamere-core']]) {
     const load = await loadTime(browser, url);
-    const preview = await previewTime(browser, url);
+    const {preview, gap, previews, dragMs} = await previewTime(browser, url);
     const bytes = size([`${core}.wasm`, `${core}.js`, 'ondamere.js', 'page.js'].concat(
       core.endsWith('threads') ? [`${core}.worker.js`] : []));
     nativeRuns.push(nativePreview());
-    results.push({name, load, preview, bytes});
+    results.push({name, load, preview, gap, previews, dragMs, bytes});
   }
   const nativeMs = median(nativeRuns);  // before, between and after the page's runs
-  for (const {name, load, preview, bytes} of results) {
+  for (const {name, load, preview, gap, previews, dragMs, bytes} of results) {
     console.log(`${name}: dialog drawn ${load.toFixed(0)} ms after navigation; preview ${preview.toFixed(1)} ms ` +
                 `vs native one-thread ${nativeMs.toFixed(1)} ms = ${(preview / nativeMs).toFixed(2)}x; ` +
+                `drag: longest gap ${gap.toFixed(0)} ms, ${previews} previews in ${(dragMs / 1000).toFixed(1)} s; ` +
                 `wasm + JS ${(bytes / 1e6).toFixed(2)} MB`);
   }
 } finally {

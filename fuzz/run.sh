@@ -7,7 +7,7 @@ build=$1
 seconds=${2:-60}
 here=$(cd "$(dirname "$0")" && pwd)
 # What the codecs' own libraries keep (tests/leaks.supp) is not ours to report.
-export LSAN_OPTIONS="suppressions=$here/../tests/leaks.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$here/../tests/leaks.supp:intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 for target in record_fuzz settings_file_fuzz png_decoder_fuzz picture_readers_fuzz; do
   work="$build/fuzz/corpus-$target"

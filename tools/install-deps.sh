@@ -7,7 +7,7 @@
 set -euo pipefail
 what=${1:-build}
 build=(cmake g++ make pkg-config googletest libgtest-dev libgmock-dev libbenchmark-dev
-       libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libfreetype-dev
+       libpng-dev libdeflate-dev libspng-dev libjpeg62-turbo-dev libwebp-dev webp libgif-dev libimagequant-dev libfreetype-dev
        libtiff-dev libheif-dev libheif-examples libexiv2-dev liblcms2-dev libimage-exiftool-perl libjpeg-turbo-progs time
        libavcodec-dev libavformat-dev libswscale-dev ffmpeg fonts-dejavu-core fonts-dejavu-extra libsdl2-dev libx11-dev libmpfr-dev scdoc bash-completion man-db
        clang libclang-rt-14-dev xvfb xauth libgimp2.0-dev gimp openbox xdotool x11-utils

@@ -19,6 +19,8 @@
 #include <new>
 #include <thread>
 
+#include "platform/worker_wait.h"
+
 namespace ondamere {
 namespace {
 constexpr std::int32_t kMinBandRows = 8;  // restoring a start state costs about a row or two
@@ -71,9 +73,11 @@ void BandShading::start() {
   if (!running_) work(workers_[0]);
 }
 
+// The workers wake the waiting thread only once the rows it waits for are there: in the browser
+// each wake-up is a turn of the page's event loop.
 void BandShading::waitForRows(std::int32_t rows) {
-  std::unique_lock lock(mutex_);
-  progressed_.wait(lock, [&] { return shadedRows_ >= rows; });
+  awaitedRows_ = rows;
+  for (std::int32_t seen; (seen = shadedRows_.load()) < rows;) platform::waitWhileEqual(shadedRows_, seen);
 }
 
 void BandShading::stop() {
@@ -174,7 +178,7 @@ void BandShading::rowShaded(std::int32_t band, std::int32_t rowsInBand) {
                                              bandRows_[static_cast<std::size_t>(prefixBand_)]
                                        : frame_.height;
   }
-  progressed_.notify_all();
+  if (shadedRows_.load() >= awaitedRows_.load()) platform::wakeWaiters(shadedRows_);
 }
 
 }  // namespace ondamere

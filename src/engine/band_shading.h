@@ -5,7 +5,6 @@
 // calling thread meanwhile waits for rows in row order, and may stop every band at its next row.
 // The workers come from a pool that outlives the object; no band runs on after it.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -70,11 +69,11 @@ class BandShading {
 
   std::atomic<std::int32_t> nextBand_{0};
   std::atomic<bool> stop_{false};
-  std::mutex mutex_;
-  std::condition_variable progressed_;
-  std::vector<std::int32_t> bandRows_;  // rows shaded in each band
-  std::int32_t prefixBand_ = 0;         // the first band not shaded whole
-  std::int32_t shadedRows_ = 0;         // rows 0 to shadedRows_ - 1 are shaded
+  std::mutex mutex_;                           // guards the two below
+  std::vector<std::int32_t> bandRows_;         // rows shaded in each band
+  std::int32_t prefixBand_ = 0;                // the first band not shaded whole
+  std::atomic<std::int32_t> shadedRows_{0};    // rows 0 to shadedRows_ - 1 are shaded
+  std::atomic<std::int32_t> awaitedRows_{0};   // what the waiting thread waits for
 };
 
 }  // namespace ondamere

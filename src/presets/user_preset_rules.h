@@ -2,6 +2,7 @@
 #pragma once
 // What may be stored as a user preset: a name that shows as it is (no control character; on
 // Linux, valid UTF-8), and no more presets than the preset box lists beside "Last Used".
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace ondamere {
 
 // The box lists at most kMaxListedRegistryValues values; one place stays for "Last Used".
 inline constexpr int kMaxUserPresets = kMaxListedRegistryValues - 1;
+// A user preset's name has at most this many bytes, without the mark (a trailing '`').
+inline constexpr std::size_t kMaxPresetNameLength = 22;
 
 // Why `name` cannot name a preset ("a control character at byte 3"), or empty when it can.
 // `utf8`: the name must be valid UTF-8 without C1 controls or bidirectional embeddings,

@@ -21,6 +21,7 @@
 #include "platform/settings_store.h"
 #include "presets/registry_access.h"
 #include "presets/temp_settings.h"
+#include "tools/temp_dir.h"
 
 namespace ondamere::host {
 namespace {
@@ -164,9 +165,8 @@ class ScopedVariable {
 // The dialog plays a script only when our own host lends one through its host procedure: another
 // host's dialog is not played, whatever the environment names, and takes no picture.
 TEST_F(PluginModule, OnlyOurOwnHostLendsTheDialogAScript) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "lent-script";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const test::TempDir temp;
+  const std::filesystem::path& folder = temp.path();
   const std::string script = (folder / "dialog.script").string(), shots = folder.string();
   std::ofstream(script) << "shot played\nkey enter\n";
   // No window opens instead: the video driver named is none.
@@ -196,9 +196,8 @@ TEST_F(PluginModule, OnlyOurOwnHostLendsTheDialogAScript) {
 // The run's "Last Used" is kept in the file our own host lends: another host's run uses the store
 // itself, and a file that the environment names is never opened.
 TEST_F(PluginModule, OnlyOurOwnHostLendsTheRunsSettingsFile) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "lent-run";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const test::TempDir temp;
+  const std::filesystem::path& folder = temp.path();
   const std::string runFile = (folder / "run").string(), named = (folder / "named").string();
   const auto whirlpool = builtin("WHIRLPOOL"), pond = builtin("POND"), alighting = builtin("ALIGHTING");
   const auto write = [](const std::string& path, const std::array<std::uint8_t, kRecordSize>& record) {

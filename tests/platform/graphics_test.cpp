@@ -2,7 +2,10 @@
 // Canvases, images, fonts and image files of the portable backend.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics.h"
@@ -163,6 +166,23 @@ TEST(ImageFiles, PngRoundTrips) {
   EXPECT_EQ(back->width, 5);
   EXPECT_EQ(back->pixels, image.pixels);
   EXPECT_FALSE(readPng(path + ".missing"));
+}
+
+TEST(ImageFiles, RgbaPngTakesOnlyPixelsOfItsSize) {
+  const std::vector<std::uint32_t> argb{0xFF0A141E, 0xFFC86432, 0xFF000000, 0xFFFFFFFF, 0xFF102030, 0xFF405060};
+  const test::TempDir folder;
+  const std::string path = folder.file("rgba.png");
+  ASSERT_TRUE(writeRgbaPng(path, 3, 2, argb));
+  const auto back = readPng(path);
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->width, 3);
+  ASSERT_EQ(back->height, 2);
+  for (std::size_t i = 0; i < argb.size(); ++i)
+    EXPECT_EQ(back->pixels[i], rgb(std::uint8_t(argb[i] >> 16), std::uint8_t(argb[i] >> 8), std::uint8_t(argb[i])));
+  for (auto [width, height] : {std::pair{2, 2}, std::pair{6, 0}, std::pair{-3, -2}})
+    EXPECT_FALSE(writeRgbaPng(folder.file("refused.png"), width, height, argb)) << width << " x " << height;
+  EXPECT_FALSE(std::filesystem::exists(folder.file("refused.png")));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("refused.png.tmp")));
 }
 
 }  // namespace

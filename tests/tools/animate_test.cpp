@@ -2,7 +2,6 @@
 // ondamere animate end to end: every format holds, frame by frame, what the filter renders with
 // that frame's setting (each decoded with its own library); the default sweep; Ctrl-C.
 #include <fcntl.h>
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +13,7 @@
 #include "animation/frame_settings.h"
 #include "host/engine_reference.h"
 #include "tools/command_runner.h"
+#include "tools/gif_frames.h"
 #include "tools/webp_animation.h"
 
 extern char** environ;
@@ -81,23 +81,8 @@ Frames apngFrames(const std::string& file, const test::TempDir& dir) {
 }
 
 Frames gifFrames(const std::string& file) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
-  EXPECT_NE(gif, nullptr);
-  if (!gif) return {};
-  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
   Frames frames;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    std::vector<std::uint8_t> rgb;
-    for (int p = 0; p < image.ImageDesc.Width * image.ImageDesc.Height; ++p) {
-      const GifColorType c = map->Colors[image.RasterBits[p]];
-      rgb.insert(rgb.end(), {c.Red, c.Green, c.Blue});
-    }
-    frames.push_back(rgb);
-  }
-  DGifCloseFile(gif, &error);
+  for (const std::vector<std::uint8_t>& rgba : test::gifFrames(file)) frames.push_back(rgbOf(rgba.data(), rgba.size() / 4));
   return frames;
 }
 
@@ -137,6 +122,7 @@ TEST_F(Command, EveryFormatHoldsWhatTheFilterRendersForEachFrame) {
     SCOPED_TRACE(c.output);
     std::vector<std::string> words = {"animate", "--preset", "Pond", "--to", "Whirlpool", "--frames", "3"};
     if (c.loop) words.push_back("--loop");
+    if (c.output == "a.webp") words.push_back("--lossless");
     words.insert(words.end(), {in, dir.file(c.output)});
     Outcome r = run(words);
     ASSERT_EQ(r.code, 0) << r.err;
@@ -161,7 +147,7 @@ TEST_F(Command, AnimatedPngAndWebpKeepTransparency) {
   start[wave1Sweep] = start[wave2Sweep] = 0;
   const Frames expected = {test::engineRender(frameRecord(pond, start), p), test::engineRender(frameRecord(pond, end), p)};
   ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", in, dir.file("a.png")}).code, 0);
-  ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", in, dir.file("a.webp")}).code, 0);
+  ASSERT_EQ(run({"animate", "--preset", "Pond", "--frames", "2", "--lossless", in, dir.file("a.webp")}).code, 0);
   EXPECT_EQ(apngFrames(dir.file("a.png"), dir), expected);
   EXPECT_EQ(webpFrames(dir.file("a.webp"), true), expected);
 }
@@ -206,8 +192,9 @@ TEST_F(Command, TheLastFrameComesFromARecordFileOrChangesOverTheFirst) {
 
 TEST_F(Command, AnimatedWebpHasNothingWebpinfoWarnsAbout) {
   for (int channels : {3, 4})
-    for (const std::vector<std::string>& quality : {std::vector<std::string>{}, {"--quality", "70"}}) {
-      SCOPED_TRACE(std::to_string(channels) + " channels" + (quality.empty() ? "" : ", lossy"));
+    for (const std::vector<std::string>& quality :
+         {std::vector<std::string>{}, {"--lossless"}, {"--quality", "70"}}) {
+      SCOPED_TRACE(std::to_string(channels) + " channels " + (quality.empty() ? "" : quality[0]));
       const std::string in = picture(test::testPicture(21, 13, channels), "in.png");
       std::vector<std::string> words = {"animate", "--preset", "Pond", "--frames", "3"};
       words.insert(words.end(), quality.begin(), quality.end());
@@ -252,6 +239,9 @@ TEST_F(Command, AnimateRefusesWhatItCannotWrite) {
            {{"--format", "avi", in, dir.file("a.mp4")}, 2, "--format takes webp, png, gif, mp4 or webm"},
            {{"--format", "mp4", in, dir.file("clip/")}, 2, "a folder of frames (OUT/) takes no --format"},
            {{"--quality", "80", in, dir.file("a.gif")}, 2, "--quality goes with a .webp, .mp4 or .webm output"},
+           {{"--no-dither", in, dir.file("a.webp")}, 2, "--no-dither goes with a .gif output"},
+           {{"--lossless", in, dir.file("a.gif")}, 2, "--lossless goes with a .webp output"},
+           {{"--lossless", "--quality", "80", in, dir.file("a.webp")}, 2, "--lossless and --quality exclude each other"},
            {{in, dir.file("missing/a.mp4")}, 4, "cannot create a temporary file"},
            {{in, dir.file("full")}, 2, "the output must end in"},
            {{"--format", "webm", in, dir.file("full")}, 4, "not a regular file"},

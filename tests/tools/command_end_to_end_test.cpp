@@ -227,6 +227,22 @@ TEST_F(Command, EverySubcommandHasHelp) {
   EXPECT_EQ(run({}).code, 2);
 }
 
+// A command given the wrong number of files says which it takes: edit's output may be left out.
+TEST_F(Command, AWrongNumberOfFilesIsRefusedWithWhatTheCommandTakes) {
+  struct Case {
+    std::vector<std::string> words;
+    const char* message;
+  };
+  for (const Case& c : {Case{{"apply", "in.png"}, "apply takes an input and an output file"},
+                        Case{{"animate", "in.png"}, "animate takes an input file and an output"},
+                        Case{{"edit"}, "edit takes an input file and an optional output"},
+                        Case{{"edit", "in.png", "a.png", "b.png"}, "edit takes an input file and an optional output"}}) {
+    const Outcome r = run(c.words);
+    EXPECT_EQ(r.code, 2) << c.words[0];
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
 // The overview's line for animate names every format that `animate --format` takes.
 TEST_F(Command, OverviewNamesEveryAnimationFormat) {
   const std::string animate = run({"animate", "--help"}).out, top = run({"--help"}).out;

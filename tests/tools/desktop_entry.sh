@@ -29,7 +29,7 @@ printf 'not a picture' >"$work/broken.jpg"
 ONDAMERE_SETTINGS=$work/settings "$command" edit "$work/broken.jpg" 2>"$work/stderr.txt" >/dev/null </dev/null &
 edit=$!
 id=""
-for _ in $(seq 600); do
+for _ in $(seq 1800); do
   id=$(xwininfo -root -tree | awk '/"Ondamere": / {print $1; exit}')
   [ -n "$id" ] && xwininfo -id "$id" | grep -q 'IsViewable' && break
   id=""

@@ -15,6 +15,7 @@ extern "C" {
 #include "animation/frame_settings.h"
 #include "host/engine_reference.h"
 #include "tools/command_runner.h"
+#include "tools/sample_photograph.h"
 #include "video/yuv_frame.h"
 
 namespace ondamere::cli {
@@ -126,20 +127,6 @@ std::vector<std::uint8_t> rgbOf(YuvPlanes yuv) {
 
 Image imageOf(const test::Picture& p, std::vector<std::uint8_t> pixels) { return {p.width, p.height, p.channels, std::move(pixels)}; }
 
-// A piece of the sample photograph: what the videos are for. With alpha, transparency rising to
-// the right.
-test::Picture photograph(int width, int height, int channels) {
-  static const Image sample = readPicture(ONDAMERE_SAMPLE_PATH);
-  test::Picture p{width, height, channels, {}};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* from = &sample.pixels[(static_cast<std::size_t>(y + 300) * sample.width + x + 400) * 3];
-      p.pixels.insert(p.pixels.end(), from, from + 3);
-      if (channels == 4) p.pixels.push_back(static_cast<std::uint8_t>(255 - x * 255 / width));
-    }
-  return p;
-}
-
 TEST_F(Command, VideosHoldTheFilterRenderFrameByFrame) {
   struct Case {
     std::string output;
@@ -159,7 +146,7 @@ TEST_F(Command, VideosHoldTheFilterRenderFrameByFrame) {
             "ondamere: H.264 takes even sizes only; the video is 120 x 90 (the last row left out)\n" + overBlack},
        }) {
     SCOPED_TRACE(c.output + " " + std::to_string(c.width) + " x " + std::to_string(c.height));
-    const test::Picture p = photograph(c.width, c.height, c.channels);
+    const test::Picture p = test::photograph(c.width, c.height, c.channels);
     const std::string in = picture(p, "in.png");
     std::vector<std::string> words = {"animate", "--preset", "Pond", "--frames", "4"};
     words.insert(words.end(), c.options.begin(), c.options.end());

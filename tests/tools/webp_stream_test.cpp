@@ -52,6 +52,7 @@ TEST(WebpStream, IsTheFileLibwebpsMuxerAssemblesFromTheSameFrames) {
     plan.frames = 3;
     plan.fps = c.fps;
     plan.quality = c.quality;
+    plan.lossless = !c.quality;  // exact colours, which the canvases are checked against
     WebPMux* mux = WebPMuxNew();
     const WebPMuxAnimParams forever{0, 0};
     ASSERT_EQ(WebPMuxSetAnimationParams(mux, &forever), WEBP_MUX_OK);

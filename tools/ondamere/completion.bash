@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Bash completion of the ondamere command. Commands, options and their arguments are read from
 # the command's own --help, preset names from `ondamere presets list`, so that they never drift.
 

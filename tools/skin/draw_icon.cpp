@@ -5,16 +5,14 @@
 //   ondamere_icon RESOURCES_DESKTOP_DIR
 //
 // writes ondamere.svg and icons/SIZExSIZE/ondamere.png; the output is the same on every run.
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/portable/bitmap_file.h"
 #include "shapes.h"
 
 namespace ondamere::skin {
@@ -83,37 +81,6 @@ Layer raster(int size) {
   return layer;
 }
 
-bool writeRgbaPng(const std::string& path, int size, const std::vector<std::uint32_t>& argb) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), std::fclose);
-  if (!file) return false;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
-  }
-  std::vector<png_byte> row(std::size_t(size) * 4);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
-  }
-  png_init_io(png, file.get());
-  png_set_IHDR(png, info, size, size, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  png_write_info(png, info);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      const std::uint32_t p = argb[std::size_t(y) * size + x];
-      png_byte* out = &row[std::size_t(x) * 4];
-      out[0] = png_byte(p >> 16), out[1] = png_byte(p >> 8), out[2] = png_byte(p), out[3] = png_byte(p >> 24);
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
-}
-
 }  // namespace
 }  // namespace ondamere::skin
 
@@ -128,7 +95,7 @@ int main(int argc, char** argv) {
   for (int size : {16, 24, 32, 48, 64, 128, 256}) {
     const std::string folder = dir + "/icons/" + std::to_string(size) + "x" + std::to_string(size);
     std::filesystem::create_directories(folder);
-    ok &= writeRgbaPng(folder + "/ondamere.png", size, raster(size).argb());
+    ok &= ondamere::platform::writeRgbaPng(folder + "/ondamere.png", size, size, raster(size).argb());
   }
   if (!ok) std::fprintf(stderr, "ondamere_icon: could not write every file\n");
   return ok ? 0 : 1;

@@ -28,6 +28,9 @@ const BatchTable& tableOf(Level level) {
   if (level == Level::avx2) return kAvx2Batch;
   if (level == Level::sse2) return kSse2Batch;
 #endif
+#ifdef ONDAMERE_SIMD128_BATCHES
+  if (level == Level::simd128) return kSimd128Batch;
+#endif
   (void)level;
   return kScalarBatch;
 }
@@ -37,6 +40,8 @@ Level bestLevel() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2")) return Level::avx2;
   return Level::sse2;
+#elif defined(ONDAMERE_SIMD128_BATCHES)
+  return Level::simd128;
 #else
   return Level::scalar;
 #endif
@@ -58,7 +63,9 @@ const BatchTable& table() { return *current().load(std::memory_order_relaxed); }
 
 bool levelSupported(Level level) {
   const Level best = bestLevel();
-  return static_cast<int>(level) <= static_cast<int>(best);
+  if (level == Level::scalar || level == best) return true;
+  // x86's levels are ordered: a CPU with AVX2 has SSE2.
+  return level == Level::sse2 && best == Level::avx2;
 }
 
 Level batchLevel() { return currentLevel().load(); }

@@ -16,5 +16,8 @@ struct BatchTable {
 extern const BatchTable kSse2Batch;
 extern const BatchTable kAvx2Batch;
 #endif
+#ifdef ONDAMERE_SIMD128_BATCHES
+extern const BatchTable kSimd128Batch;
+#endif
 
 }  // namespace ondamere::math

@@ -22,9 +22,10 @@ void cosBatch(const double* x, double* out, std::size_t n);
 void atan2Batch(const double* y, const double* x, double* out, std::size_t n);
 void powHalfBatch(const double* x, double* out, std::size_t n);
 
-// The vector unit the batch forms use: chosen from the CPU at first use, or forced (tests and
-// benchmarks; a level the CPU lacks is refused and changes nothing).
-enum class Level { scalar, sse2, avx2 };
+// The vector unit the batch forms use: chosen from the CPU at first use (WebAssembly's SIMD128 when
+// the build targets it), or forced (tests and benchmarks; a level the CPU or the build lacks is
+// refused and changes nothing).
+enum class Level { scalar, sse2, avx2, simd128 };
 Level batchLevel();
 bool forceBatchLevel(Level level);
 bool levelSupported(Level level);

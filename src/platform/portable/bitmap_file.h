@@ -18,6 +18,9 @@ std::vector<std::uint8_t> encodeBmp(const Image& image);
 
 // 8-bit RGB PNG files. Writing goes through a temporary file and a rename.
 bool writePng(const std::string& path, const Image& image);
+// An 8-bit RGBA PNG of width x height pixels given as 0xAARRGGBB, written the same way.
+bool writeRgbaPng(const std::string& path, std::int32_t width, std::int32_t height,
+                  std::span<const std::uint32_t> argb);
 std::optional<Image> readPng(const std::string& path);
 
 }  // namespace ondamere::platform

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// PNG files of the portable backend (screenshots), through libpng.
+// PNG files of the portable backend (screenshots, the desktop icon), through libpng.
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #include "platform/portable/bitmap_file.h"
@@ -13,10 +15,11 @@ namespace {
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
-}  // namespace
 
-bool writePng(const std::string& path, const Image& image) {
-  if (image.width <= 0 || image.height <= 0) return false;
+// An 8-bit RGB or RGBA PNG through a temporary file and a rename; fill(y, row) gives row y's bytes.
+bool writeRows(const std::string& path, std::int32_t width, std::int32_t height, bool alpha,
+               const std::function<void(std::int32_t, std::uint8_t*)>& fill) {
+  if (width <= 0 || height <= 0) return false;
   const std::string temporary = path + ".tmp";
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temporary.c_str(), "wb"));
   if (!file) return false;
@@ -26,7 +29,7 @@ bool writePng(const std::string& path, const Image& image) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  std::vector<std::uint8_t> row(std::size_t(image.width) * 3);
+  std::vector<std::uint8_t> row(std::size_t(width) * (alpha ? 4 : 3));
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     file.reset();
@@ -34,16 +37,11 @@ bool writePng(const std::string& path, const Image& image) {
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (std::int32_t y = 0; y < image.height; ++y) {
-    for (std::int32_t x = 0; x < image.width; ++x) {
-      const Color c = image.at(x, y);
-      row[3 * x] = redOf(c);
-      row[3 * x + 1] = greenOf(c);
-      row[3 * x + 2] = blueOf(c);
-    }
+  for (std::int32_t y = 0; y < height; ++y) {
+    fill(y, row.data());
     png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
@@ -53,6 +51,31 @@ bool writePng(const std::string& path, const Image& image) {
     return false;
   }
   return std::rename(temporary.c_str(), path.c_str()) == 0;
+}
+}  // namespace
+
+bool writePng(const std::string& path, const Image& image) {
+  return writeRows(path, image.width, image.height, false, [&](std::int32_t y, std::uint8_t* row) {
+    for (std::int32_t x = 0; x < image.width; ++x) {
+      const Color c = image.at(x, y);
+      row[3 * x] = redOf(c);
+      row[3 * x + 1] = greenOf(c);
+      row[3 * x + 2] = blueOf(c);
+    }
+  });
+}
+
+bool writeRgbaPng(const std::string& path, std::int32_t width, std::int32_t height,
+                  std::span<const std::uint32_t> argb) {
+  if (argb.size() != std::size_t(std::max(width, 0)) * std::size_t(std::max(height, 0))) return false;
+  return writeRows(path, width, height, true, [&](std::int32_t y, std::uint8_t* row) {
+    for (std::int32_t x = 0; x < width; ++x) {
+      const std::uint32_t p = argb[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+      std::uint8_t* out = row + 4 * x;
+      out[0] = std::uint8_t(p >> 16), out[1] = std::uint8_t(p >> 8), out[2] = std::uint8_t(p);
+      out[3] = std::uint8_t(p >> 24);
+    }
+  });
 }
 
 std::optional<Image> readPng(const std::string& path) {

@@ -28,8 +28,8 @@ using platform::WParam;
 using platform::Window;
 
 constexpr std::uint16_t kNameBoxId = 2000;
-constexpr std::size_t kProposalLimit = 23;  // a prefix character and 22 of the name
-constexpr std::size_t kNameLimit = 22;
+constexpr std::size_t kProposalLimit = kMaxPresetNameLength + 1;  // a prefix character and the name
+constexpr std::size_t kNameLimit = kMaxPresetNameLength;
 constexpr char kUserMarkSuffix = '`';
 
 PresetNameState state;

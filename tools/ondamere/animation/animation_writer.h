@@ -38,7 +38,9 @@ struct AnimationPlan {
   int channels = 3;  // 3 or 4
   int frames = 0;
   int fps = 25;
-  std::optional<int> quality;  // WebP: lossy at this quality, lossless without; video: its quality
+  std::optional<int> quality;  // WebP: lossy at this quality; video: its quality
+  bool lossless = false;       // WebP without a quality: exact rather than near-lossless
+  bool dither = true;          // GIF: error diffusion over a quantized frame's palette
   int pngLevel = 6;            // PNG frames and APNG
   int pngThreads = 1;          // threads that compress one PNG frame
   int videoThreads = 1;        // threads of a video encoder

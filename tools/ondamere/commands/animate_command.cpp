@@ -53,8 +53,10 @@ constexpr const char* kHelpEnd =
     "  --fps N                frames per second, 1 to 100; default 25\n"
     "  --loop                 play the frames forward, then back, so that the loop has no jump\n"
     "  --format webp|png|gif|mp4|webm  the output format, instead of OUT's extension\n"
-    "  --quality N            WebP: lossy at this quality, 0 to 100 (default: lossless); video: its\n"
-    "                         constant quality, 0 to 100 (default 70)\n"
+    "  --quality N            WebP: lossy at this quality, 0 to 100 (default: near-lossless); video:\n"
+    "                         its constant quality, 0 to 100 (default 70)\n"
+    "  --lossless             WebP: lossless, every pixel exact\n"
+    "  --no-dither            GIF: map each pixel to its nearest palette colour, without dithering\n"
     "  -h, --help             show this help and exit\n";
 
 struct AnimateOptions {
@@ -64,6 +66,8 @@ struct AnimateOptions {
   int frames = 50;
   int fps = 25;
   bool loop = false;
+  bool dither = true;
+  bool lossless = false;
   std::optional<int> quality;
   std::optional<AnimationFormat> format;
   std::string input, output;
@@ -80,6 +84,8 @@ std::optional<AnimateOptions> parse(std::vector<std::string> words) {
     } else if (auto v = args.value("--frames")) o.frames = numberOption(*v, "--frames", 1, 10000, "animate");
     else if (auto v = args.value("--fps")) o.fps = numberOption(*v, "--fps", 1, 100, "animate");
     else if (args.flag("--loop")) o.loop = true;
+    else if (args.flag("--no-dither")) o.dither = false;
+    else if (args.flag("--lossless")) o.lossless = true;
     else if (auto v = args.value("--quality")) o.quality = numberOption(*v, "--quality", 0, 100, "animate");
     else if (auto v = args.value("--format")) {
       o.format = animationFormatNamed(*v);
@@ -96,6 +102,9 @@ std::optional<AnimateOptions> parse(std::vector<std::string> words) {
   const bool video = *o.format == AnimationFormat::Mp4 || *o.format == AnimationFormat::WebM;
   if (o.quality && *o.format != AnimationFormat::WebP && !video)
     usageError("--quality goes with a .webp, .mp4 or .webm output", "animate");
+  if (!o.dither && *o.format != AnimationFormat::Gif) usageError("--no-dither goes with a .gif output", "animate");
+  if (o.lossless && *o.format != AnimationFormat::WebP) usageError("--lossless goes with a .webp output", "animate");
+  if (o.lossless && o.quality) usageError("--lossless and --quality exclude each other", "animate");
   return o;
 }
 
@@ -150,6 +159,8 @@ ExitCode animate(const AnimateOptions& o) {
   plan.frames = static_cast<int>(order.size());
   plan.fps = o.fps;
   plan.quality = o.quality;
+  plan.dither = o.dither;
+  plan.lossless = o.lossless;
   plan.pngLevel = f.write.pngLevel;
   plan.profile = keptBy(kept, f.write.keep).icc;
 

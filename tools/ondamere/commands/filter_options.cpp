@@ -113,7 +113,10 @@ bool parseFilterCommand(std::vector<std::string> words, std::string_view subcomm
     input = positional[0];
     return true;
   }
-  if (positional.size() != 2) usageError(std::string(subcommand) + " takes an input file and an output", subcommand);
+  if (positional.size() != 2)
+    usageError(std::string(subcommand) + (outputOptional ? " takes an input file and an optional output"
+                                                          : " takes an input file and an output"),
+               subcommand);
   input = positional[0];
   output = positional[1];
   return true;

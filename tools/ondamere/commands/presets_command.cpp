@@ -36,8 +36,6 @@ constexpr const char* kHelpOptions =
     "Options:\n"
     "  -h, --help          show this help and exit\n";
 
-constexpr std::size_t kMaxPresetName = 22;
-
 // Control characters that a store made elsewhere may hold are shown as \xNN, never sent to the terminal.
 void list() {
   for (const hosting::CatalogueEntry& entry : hosting::presetCatalogue())
@@ -69,8 +67,9 @@ void importRecord(const std::string& path, std::string name) {
   if (name.empty()) throw CommandError(ExitCode::Usage, "the preset name is empty");
   if (const std::string problem = presetNameProblem(name, true); !problem.empty())
     throw CommandError(ExitCode::Usage, "the preset name has " + problem);
-  if (name.size() > kMaxPresetName)
-    throw CommandError(ExitCode::Usage, "the preset name '" + name + "' is longer than 22 characters");
+  if (name.size() > kMaxPresetNameLength)
+    throw CommandError(ExitCode::Usage, "the preset name '" + name + "' is longer than " +
+                                            std::to_string(kMaxPresetNameLength) + " characters");
   if (hosting::sameName(name, kLastUsed))
     throw CommandError(ExitCode::Usage, "\"Last Used\" is not a user preset; use `ondamere apply --record FILE`");
   if (!userPresetFits(kRegistryKey, name))

@@ -42,12 +42,16 @@ enum EventKind { kMouse = 1, kWheel = 2, kKey = 3, kText = 4, kClose = 5 };
 
 // How often a running render gives the page a turn: often enough for the progress bar and input.
 constexpr double kYieldEveryMs = 30;
+// A pass shorter than this runs whole: neither a turn nor new input splits it, so that each
+// preview of a drag is shown rather than restarted by the next move.
+constexpr double kWholePassMs = 30;
 
 }  // namespace
 
 namespace ondamere::platform {
 
 bool WebFrontEnd::waitForInput(std::optional<std::uint32_t> timeout) {
+  passStart_.reset();
   present();
   if (!takeEvent()) {
     pageWait(timeout ? static_cast<int>(*timeout) : -1);
@@ -60,11 +64,19 @@ bool WebFrontEnd::waitForInput(std::optional<std::uint32_t> timeout) {
 
 void WebFrontEnd::pollInput() {
   turnIfDue();
-  takeEvent();  // one at a time: its messages go first
+  if (passStart_ && emscripten_get_now() - *passStart_ < kWholePassMs) return;
+  if (takeEvent() && passStart_) passStart_.reset();  // one at a time: its messages go first
 }
 
+void WebFrontEnd::atCheckpoint() {
+  if (!passStart_) passStart_ = emscripten_get_now();
+}
+
+void WebFrontEnd::atPassCompleted() { passStart_.reset(); }
+
 void WebFrontEnd::turnIfDue() {
-  if (emscripten_get_now() - lastYield_ < kYieldEveryMs) return;
+  const double now = emscripten_get_now();
+  if (now - lastYield_ < kYieldEveryMs || (passStart_ && now - *passStart_ < kWholePassMs)) return;
   present();
   pageYield();
   lastYield_ = emscripten_get_now();

@@ -3,7 +3,8 @@
 // The browser's front end: the root view drawn into the page's canvas, the page's mouse and
 // keyboard delivered as window messages. The dialog's modal loop runs on the page's thread; while
 // it waits, and every few dozen milliseconds of a render, it hands the thread back to the browser
-// (emscripten's asyncify), which then draws, takes input and keeps the page responsive.
+// (emscripten's asyncify), which then draws, takes input and keeps the page responsive. A short
+// render pass runs whole before input reaches it.
 #include <cstdint>
 #include <optional>
 
@@ -17,6 +18,8 @@ class WebFrontEnd : public FrontEnd {
  public:
   bool waitForInput(std::optional<std::uint32_t> timeout) override;
   void pollInput() override;
+  void atCheckpoint() override;
+  void atPassCompleted() override;
   Size screenSize() const override;
   void showNow() override { present(); }
 
@@ -33,6 +36,7 @@ class WebFrontEnd : public FrontEnd {
   bool shown_ = false;
   const Cursor* shownCursor_ = nullptr;
   double lastYield_ = 0;
+  std::optional<double> passStart_;  // when the running pass began (a new one after input)
 };
 
 }  // namespace ondamere::platform

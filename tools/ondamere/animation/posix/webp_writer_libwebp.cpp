@@ -5,8 +5,9 @@
 // into a still WebP file, whose image chunks become the frame's; the container fields around them
 // are ours, as the RIFF-based WebP container lays them out, since libwebp's muxer only assembles a
 // whole animation in memory. The file's size and its alpha flag are patched in at the end.
-// Lossless (exact colours, also under full transparency) unless a quality is given; each frame
-// replaces the one before, alpha included.
+// Near-lossless by default (well over 40 dB at half the bytes of lossless), lossless with exact
+// colours (also under full transparency) when asked, lossy at a quality when one is given; each
+// frame replaces the one before, alpha included.
 #include <webp/encode.h>
 
 #include <algorithm>
@@ -23,6 +24,11 @@ namespace {
 
 // Lossless effort: the fast end of libwebp's scale; slower levels gain little on photographs.
 constexpr int kLosslessLevel = 0;
+// The default's near-lossless preprocessing (100: none, 0: the most): about 43 dB on the sample's
+// frames, where lossy VP8 stays under 40 dB even at its best quality (4:2:0 colour). Level 0 leaves
+// the preprocessing out; level 1 is the fastest that applies it.
+constexpr int kNearLossless = 40;
+constexpr int kNearLosslessLevel = 1;
 
 constexpr std::size_t kChunkHeader = 8;  // four-character name, then the payload's size
 constexpr std::size_t kFileHeader = 12;  // "RIFF", the size of what follows, "WEBP"
@@ -93,8 +99,11 @@ class WebpWriter : public AnimationWriter {
     if (plan.quality) {
       config_.quality = static_cast<float>(*plan.quality);
     } else {
-      WebPConfigLosslessPreset(&config_, kLosslessLevel);
-      config_.exact = 1;
+      WebPConfigLosslessPreset(&config_, plan.lossless ? kLosslessLevel : kNearLosslessLevel);
+      if (plan.lossless)
+        config_.exact = 1;
+      else
+        config_.near_lossless = kNearLossless;
     }
     const std::vector<std::uint8_t> start = header(0, 0);  // the size and the flags follow on commit
     write(start.data(), start.size());
