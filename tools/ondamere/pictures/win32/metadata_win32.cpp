@@ -43,7 +43,7 @@ Bytes iptcIn(const std::uint8_t* data, std::size_t size) {
 }
 
 // The APP segments before a JPEG's image data.
-void readJpeg(const std::uint8_t* file, std::size_t size, Metadata& m) {
+void jpegBlocks(const std::uint8_t* file, std::size_t size, Metadata& m) {
   std::map<int, Bytes> profileParts;  // by sequence number, from 1
   int partCount = 0;
   for (std::size_t at = 2; size - at >= 4 && file[at] == 0xFF;) {
@@ -112,7 +112,7 @@ Bytes pngProfile(const std::uint8_t* file, std::size_t size) {
 }
 
 // The chunks before a PNG's image data.
-void readPng(const std::uint8_t* file, std::size_t size, Metadata& m) {
+void pngBlocks(const std::uint8_t* file, std::size_t size, Metadata& m) {
   bool profile = false;
   for (std::size_t at = 8; size - at >= 12;) {
     const std::size_t length = bigEndian(file + at, 4);
@@ -153,9 +153,9 @@ std::vector<std::uint8_t> photoshopResources(const std::vector<std::uint8_t>& ip
 Metadata readMetadata(const std::uint8_t* file, std::size_t size, bool upright) {
   Metadata m;
   if (size >= 4 && file[0] == 0xFF && file[1] == 0xD8)
-    readJpeg(file, size, m);
+    jpegBlocks(file, size, m);
   else if (startsWith(file, size, "\x89PNG\r\n\x1a\n"))
-    readPng(file, size, m);
+    pngBlocks(file, size, m);
   if (!readableExif(m.exif)) m.exif.clear();  // left behind, as a metadata library leaves it
   m.orientation = exifOrientation(m.exif);
   dropThumbnail(m.exif);
