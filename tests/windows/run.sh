@@ -72,6 +72,9 @@ for arch in x86 x64; do
   done
 done
 
+# Photographs: orientation, colour profile and metadata as the Linux command keeps them.
+tests/windows/photographs.sh "$linux" "$windows" "$work" || failed=1
+
 # The editing dialog of the .8bf through `ondamere.exe edit`: each script played as window
 # messages gives the Linux command's pictures of the same script (what the system draws, its combo
 # box and window frames, left out), OK writes what the Linux `ondamere apply` writes with the same

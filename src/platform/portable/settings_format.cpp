@@ -5,28 +5,12 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/portable/crc32.h"
+
 namespace ondamere::platform::settings {
 namespace {
 
 constexpr char kMagic[8] = {'O', 'N', 'D', 'S', 'T', 'O', 'R', 'E'};
-
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-  std::array<std::uint32_t, 256> table{};
-  for (std::uint32_t i = 0; i < 256; ++i) {
-    std::uint32_t c = i;
-    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[i] = c;
-  }
-  return table;
-}
-constexpr auto kCrcTable = makeCrcTable();
-
-// The CRC-32 of zlib and PNG.
-std::uint32_t crc32(std::span<const std::uint8_t> bytes) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
 
 class Reader {
  public:

@@ -18,4 +18,7 @@ struct PngChunk {
 // IPTC, whose fields XMP carries too.
 std::vector<PngChunk> metadataChunks(const Metadata& metadata);
 
+// `bytes` as a zlib stream, as iCCP holds a profile.
+std::vector<std::uint8_t> zlibStream(const std::vector<std::uint8_t>& bytes);
+
 }  // namespace ondamere::cli

@@ -2,10 +2,6 @@
 // PNG and JPEG of the Windows build through the Windows Imaging Component, a system library, so
 // that ondamere.exe imports only the system's DLLs. Decoded pixels come out as 8-bit RGBA rows and
 // are cut down to what image_io.h promises; which channels a PNG has is read from its own header.
-#include <windows.h>
-#include <wincodec.h>
-#include <wrl/client.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -14,47 +10,18 @@
 
 #include "pictures/codecs.h"
 #include "pictures/image_io.h"
+#include "pictures/win32/embedded_metadata.h"
+#include "pictures/win32/wic_session.h"
 
 namespace ondamere::cli {
 namespace {
 
-using Microsoft::WRL::ComPtr;
-
-// COM for the calls of one codec function (the command is single-threaded).
-class ComScope {
- public:
-  ComScope() : result_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-  ~ComScope() {
-    if (SUCCEEDED(result_)) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  HRESULT result_;
-};
-
-struct WicError {
-  const char* step;
-  HRESULT result;
-};
-
-void check(HRESULT result, const char* step) {
-  if (FAILED(result)) throw WicError{step, result};
-}
-
-std::string describe(const WicError& e) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%s failed, 0x%08lX", e.step, static_cast<unsigned long>(e.result));
-  return text;
-}
-
-ComPtr<IWICImagingFactory> createFactory() {
-  ComPtr<IWICImagingFactory> factory;
-  check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)),
-        "creating the imaging factory");
-  return factory;
-}
+using wic::check;
+using wic::ComPtr;
+using wic::ComScope;
+using wic::createFactory;
+using wic::describe;
+using WicError = wic::Error;
 
 std::vector<BYTE> readAll(std::FILE* file) {
   std::vector<BYTE> bytes;
@@ -208,7 +175,8 @@ Image read(std::FILE* file, const std::string& path, Want want, ExitCode failure
   }
 }
 
-void write(std::FILE* file, const std::string& path, const Image& image, Container container, int quality) {
+void write(std::FILE* file, const std::string& path, const Image& image, Container container, int quality,
+           const Metadata& metadata) {
   ComScope com;
   try {
     ComPtr<IWICImagingFactory> factory = createFactory();
@@ -260,10 +228,21 @@ void write(std::FILE* file, const std::string& path, const Image& image, Contain
     check(GetHGlobalFromStream(memory.Get(), &global), "reading the encoded data");
     STATSTG stat{};
     check(memory->Stat(&stat, STATFLAG_NONAME), "reading the encoded size");
-    const void* data = GlobalLock(global);
+    const auto* data = static_cast<const std::uint8_t*>(GlobalLock(global));
     if (!data) throw WicError{"reading the encoded data", E_OUTOFMEMORY};
-    std::size_t size = static_cast<std::size_t>(stat.cbSize.QuadPart);
-    bool written = std::fwrite(data, 1, size, file) == size;
+    const std::size_t size = static_cast<std::size_t>(stat.cbSize.QuadPart);
+    std::vector<std::uint8_t> withMetadata;
+    try {
+      if (!metadata.empty())
+        withMetadata = container == Container::Png ? pngWithMetadata(data, size, metadata)
+                                                   : jpegWithMetadata(data, size, metadata);
+    } catch (...) {
+      GlobalUnlock(global);
+      throw;
+    }
+    const bool written = withMetadata.empty()
+                             ? std::fwrite(data, 1, size, file) == size
+                             : std::fwrite(withMetadata.data(), 1, withMetadata.size(), file) == withMetadata.size();
     GlobalUnlock(global);
     if (!written) throw CommandError(ExitCode::OutputImage, "cannot write " + path + ": write failed");
   } catch (const WicError& e) {
@@ -285,12 +264,12 @@ Image readJpeg(std::FILE* file, const std::string& path, Want want, ExitCode fai
 
 // The system's PNG encoder chooses its own compression.
 void writePng(std::FILE* file, const std::string& path, const Image& image, int /*level*/, int /*threads*/,
-              const Metadata& /*metadata*/) {
-  write(file, path, image, Container::Png, 0);
+              const Metadata& metadata) {
+  write(file, path, image, Container::Png, 0, metadata);
 }
 
-void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& /*metadata*/) {
-  write(file, path, image, Container::Jpeg, quality);
+void writeJpeg(std::FILE* file, const std::string& path, const Image& image, int quality, const Metadata& metadata) {
+  write(file, path, image, Container::Jpeg, quality, metadata);
 }
 
 }  // namespace ondamere::cli
