@@ -32,7 +32,10 @@ wineboot --init >/dev/null 2>&1
 for arch in x86 x64; do
   cmake --preset windows-$arch -B "$windows-$arch"
   cmake --build "$windows-$arch" -j "$jobs"
-  ctest --test-dir "$windows-$arch" -j "$jobs" --output-on-failure --no-tests=error
+  # One test at a time: Wine processes of one prefix side by side have deadlocked here (a dialog
+  # test and two others each waiting on the server until the dialog test was killed). Should a test
+  # still hang, it ends after 4 minutes and runs once more.
+  ctest --test-dir "$windows-$arch" -j 1 --output-on-failure --no-tests=error --timeout 240 --repeat until-pass:2
 done
 
 # Byte differences each case may show, per word size: none, the bytes are the Linux build's.
