@@ -9,7 +9,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 # What the codecs' own libraries keep (tests/leaks.supp) is not ours to report.
 export LSAN_OPTIONS="suppressions=$here/../tests/leaks.supp:intercept_tls_get_addr=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
-for target in record_fuzz settings_file_fuzz png_decoder_fuzz picture_readers_fuzz; do
+targets=$(cat "$build/fuzz/targets.txt")  # written by fuzz/CMakeLists.txt
+[ -n "$targets" ] || { echo "no fuzz targets listed in $build/fuzz/targets.txt" >&2; exit 1; }
+for target in $targets; do
   work="$build/fuzz/corpus-$target"
   mkdir -p "$work"
   echo "fuzzing $target for ${seconds}s" >&2
