@@ -11,9 +11,11 @@
 //   it, without waiting for the previews: the longest gap between two previews drawn (a preview is
 //   a drawing whose preview area differs from the one before) and how many were drawn;
 // - size: the .wasm and JavaScript of each build.
-// Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER]   (after make playground, the
-// release build and `npm ci` in tests/web, whose harness it uses; FOLDER instead of build/web,
-// another build of the page to set beside it)
+// Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER] [--native BENCH[,BENCH...]]
+//   (after make playground, the release build and `npm ci` in tests/web, whose harness it uses;
+//   FOLDER instead of build/web, another build of the page to set beside it; BENCH instead of
+//   build/release/bench/ondamere_bench, or several, each measured in turn and each ratio given:
+//   e.g. a native build whose best level is AVX2 beside one with AVX-512)
 import {execFileSync} from 'node:child_process';
 import {statSync} from 'node:fs';
 import {dirname, join} from 'node:path';
@@ -122,8 +124,10 @@ async function dragGaps(p, box, knob) {
   return {gap, previews: shown.length, dragMs: end - start};
 }
 
-function nativePreview() {
-  const out = execFileSync(join(root, 'build/release/bench/ondamere_bench'),
+const natives = (option('--native') ?? join(root, 'build/release/bench/ondamere_bench')).split(',');
+
+function nativePreview(bench) {
+  const out = execFileSync(bench,
                            ['--benchmark_filter=BM_PreviewPass$', '--benchmark_format=json'],
                            {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
   const run = JSON.parse(out).benchmarks[0];
@@ -135,7 +139,7 @@ const browser = await openBrowser();
 const isolated = await serve(page, true);
 const plain = await serve(page, false);
 try {
-  const nativeRuns = [nativePreview()];
+  const nativeRuns = natives.map((bench) => [nativePreview(bench)]);
   const results = [];
   for (const [name, url, core] of [['threads (isolated)', isolated.url, 'ondamere-core-threads'],
                                    ['one thread', plain.url, 'ondamere-core']]) {
@@ -143,13 +147,15 @@ try {
     const {preview, gap, previews, dragMs} = await previewTime(browser, url);
     const bytes = size([`${core}.wasm`, `${core}.js`, 'ondamere.js', 'page.js'].concat(
       core.endsWith('threads') ? [`${core}.worker.js`] : []));
-    nativeRuns.push(nativePreview());
+    natives.forEach((bench, i) => nativeRuns[i].push(nativePreview(bench)));
     results.push({name, load, preview, gap, previews, dragMs, bytes});
   }
-  const nativeMs = median(nativeRuns);  // before, between and after the page's runs
+  const nativeMs = nativeRuns.map(median);  // before, between and after the page's runs
+  const named = natives.length > 1 ? (i) => ` (${natives[i]})` : () => '';
   for (const {name, load, preview, gap, previews, dragMs, bytes} of results) {
+    const ratios = nativeMs.map((ms, i) => `native one-thread${named(i)} ${ms.toFixed(1)} ms = ${(preview / ms).toFixed(2)}x`);
     console.log(`${name}: dialog drawn ${load.toFixed(0)} ms after navigation; preview ${preview.toFixed(1)} ms ` +
-                `vs native one-thread ${nativeMs.toFixed(1)} ms = ${(preview / nativeMs).toFixed(2)}x; ` +
+                `vs ${ratios.join(', ')}; ` +
                 `drag: longest gap ${gap.toFixed(0)} ms, ${previews} previews in ${(dragMs / 1000).toFixed(1)} s; ` +
                 `wasm + JS ${(bytes / 1e6).toFixed(2)} MB`);
   }
