@@ -4,7 +4,7 @@
 //   sample chosen through the file input as soon as the module is ready (fresh browser profile,
 //   page served from this machine);
 // - preview: a setting change to the dialog idle again (the pass, its turns to the browser and the
-//   drawing), over the sample reduced to 500 x 375 with the setting of BM_PreviewPass; beside the
+//   drawing), after six untimed ones, over the sample reduced to 500 x 375 with the setting of BM_PreviewPass; beside the
 //   native one-thread preview pass of BM_PreviewPass in real time, measured before, between and
 //   after the page's runs (wall-clock times on both sides: a busy machine slows both);
 // - drag: the same slider moved by 3 pixels 125 times, a move at most every 16 ms, as a hand drags
@@ -83,6 +83,10 @@ async function previewTime(browser, url) {
   await p.evaluate(() => window.addEventListener('pointermove', () => { window.movedAt = performance.now(); }, true));
   await p.mouse.move(box.left + knob + 0.5, box.top + kDecayRow + 0.5);
   await p.mouse.down();
+  // Untimed moves first: the browser compiles the module's hot functions again, optimised, once
+  // they have run a while, and the first previews of a page came 30 % slower.
+  for (let i = 0; i < 6; ++i)
+    await nextState(p, 'idle', () => p.mouse.move(box.left + knob + (i % 2 ? 0 : 3) + 0.5, box.top + kDecayRow + 0.5));
   const times = [];
   for (let i = 0; i < 2 * reps; ++i) {
     const x = knob + (i % 2 ? 0 : 3);
