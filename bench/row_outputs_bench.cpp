@@ -3,8 +3,13 @@
 // picture whose taps lie up to a given number of pixels from their own (random, fixed seed).
 //   build/release/bench/ondamere_bench --benchmark_filter=RowOutputs
 // Arguments: vector unit (0 per pixel, 2 AVX2), largest displacement in pixels, channels.
+// BM_RowOutputsWaves: the same on a shade field like a wave preset's on a photograph (Pond on the
+// 12-megapixel one: displacements up to about 150 pixels either way that change by about half a
+// pixel from column to column, tones that drift slowly), where a row's taps wander over some 300
+// source rows. Arguments: vector unit, amplitude in pixels, channels.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -57,6 +62,68 @@ void BM_RowOutputs(benchmark::State& state) {
 }
 
 BENCHMARK(BM_RowOutputs)->ArgsProduct({{0, 2}, {0, 4, 40, 160}, {3, 4}})->Unit(benchmark::kMillisecond);
+
+// A wave of period `period` pixels and amplitude `amplitude` (in 64ths), over period + extra
+// entries so that any window of `extra` entries starting before `period` is in range.
+std::vector<int> waveTable(int period, double amplitude, int extra) {
+  std::vector<int> t(static_cast<std::size_t>(period + extra));
+  for (std::size_t i = 0; i < t.size(); ++i)
+    t[i] = static_cast<int>(std::lround(amplitude * std::sin(6.283185307179586 * static_cast<double>(i) / period)));
+  return t;
+}
+
+void BM_RowOutputsWaves(benchmark::State& state) {
+  const auto level = static_cast<math::Level>(state.range(0));
+  const int amplitude = static_cast<int>(state.range(1)), channels = static_cast<int>(state.range(2));
+  const int w = 4000, h = 3000;
+  const math::Level start = math::batchLevel();
+  if (!math::forceBatchLevel(level)) {
+    state.SkipWithError("this CPU lacks the vector unit");
+    return;
+  }
+  std::vector<std::uint8_t> src(static_cast<std::size_t>(w) * h * channels), dst(src.size());
+  std::mt19937 rng(7);
+  for (std::uint8_t& b : src) b = static_cast<std::uint8_t>(rng());
+  auto tones = std::make_unique<ToneTable>();
+  for (std::uint8_t& e : tones->entries) e = static_cast<std::uint8_t>(rng());
+  // Two crossing waves for each displacement, one for the tone; each row starts further along.
+  const double a = 64.0 * amplitude;
+  const std::vector<int> y1 = waveTable(1200, 0.6 * a, w), y2 = waveTable(1700, 0.4 * a, w);
+  const std::vector<int> x1 = waveTable(1500, 0.6 * a, w), x2 = waveTable(1100, 0.4 * a, w);
+  const std::vector<int> t1 = waveTable(2500, 127.0, w);
+  const std::size_t n = static_cast<std::size_t>(w);
+  std::vector<int> tone(n), fy(n), fx(n);
+  std::vector<double> vis(n, 0.5);
+  const RowShades shades{tone.data(), fy.data(), fx.data(), vis.data()};
+  ShadingScalars sc;
+  PassFrame f;
+  f.src = src.data();
+  f.dst = dst.data();
+  f.channels = channels;
+  f.width = w;
+  f.height = h;
+  f.rowBytes = w * channels;
+  for (auto _ : state) {
+    for (f.row = 0; f.row < h; ++f.row) {
+      const int* ya = y1.data() + f.row % 1200;
+      const int* yb = y2.data() + (1700 - f.row % 1700) % 1700;
+      const int* xa = x1.data() + (2 * f.row) % 1500;
+      const int* xb = x2.data() + (1100 - f.row % 1100) % 1100;
+      const int* ta = t1.data() + f.row % 2500;
+      for (std::size_t c = 0; c < n; ++c) {
+        fy[c] = 64 * f.row + ya[c] + yb[c];
+        fx[c] = 64 * static_cast<int>(c) + xa[c] + xb[c];
+        tone[c] = 128 + ta[c];
+      }
+      rowOutputs(sc, *tones, f, 0, w, shades);
+    }
+    benchmark::DoNotOptimize(dst.data());
+  }
+  state.SetItemsProcessed(state.iterations() * w * h);
+  math::forceBatchLevel(start);
+}
+
+BENCHMARK(BM_RowOutputsWaves)->ArgsProduct({{0, 2}, {150}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ondamere::model
