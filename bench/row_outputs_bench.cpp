@@ -2,7 +2,8 @@
 // The output stage alone (four taps through the tone table) at each vector unit, on a 12-megapixel
 // picture whose taps lie up to a given number of pixels from their own (random, fixed seed).
 //   build/release/bench/ondamere_bench --benchmark_filter=RowOutputs
-// Arguments: vector unit (0 per pixel, 2 AVX2), largest displacement in pixels, channels.
+// Arguments: vector unit (0 per pixel, 2 AVX2, 512 the AVX-512 form called directly, which no
+// level chooses yet), largest displacement in pixels, channels.
 // BM_RowOutputsWaves: the same on a shade field like a wave preset's on a photograph (Pond on the
 // 12-megapixel one: displacements up to about 150 pixels either way that change by about half a
 // pixel from column to column, tones that drift slowly), where a row's taps wander over some 300
@@ -16,19 +17,33 @@
 
 #include "model/math/functions.h"
 #include "model/row_outputs.h"
+#include "model/row_outputs_avx512.h"
 
 namespace ondamere::model {
 namespace {
 
+using RowOutputsForm = void (*)(const ShadingScalars&, const ToneTable&, const PassFrame&, std::int32_t, std::int32_t,
+                                const RowShades&);
+
+// The form of the first argument, or nullptr (the benchmark skipped) where this CPU lacks it.
+RowOutputsForm formOf(benchmark::State& state) {
+  if (state.range(0) == 512) {
+#ifdef ONDAMERE_X86_BATCHES
+    if (rowOutputsAvx512Supported()) return rowOutputsAvx512;
+#endif
+  } else if (math::forceBatchLevel(static_cast<math::Level>(state.range(0)))) {
+    return rowOutputs;
+  }
+  state.SkipWithError("this CPU lacks the vector unit");
+  return nullptr;
+}
+
 void BM_RowOutputs(benchmark::State& state) {
-  const auto level = static_cast<math::Level>(state.range(0));
   const int reach = static_cast<int>(state.range(1)), channels = static_cast<int>(state.range(2));
   const int w = 4000, h = 3000;
   const math::Level start = math::batchLevel();
-  if (!math::forceBatchLevel(level)) {
-    state.SkipWithError("this CPU lacks the vector unit");
-    return;
-  }
+  const RowOutputsForm form = formOf(state);
+  if (!form) return;
   std::vector<std::uint8_t> src(static_cast<std::size_t>(w) * h * channels), dst(src.size());
   std::mt19937 rng(7);
   for (std::uint8_t& b : src) b = static_cast<std::uint8_t>(rng());
@@ -53,7 +68,7 @@ void BM_RowOutputs(benchmark::State& state) {
   for (auto _ : state) {
     for (f.row = 0; f.row < h; ++f.row) {
       for (std::size_t c = 0; c < n; ++c) fy[c] = fyOffset[c] + 64 * f.row;
-      rowOutputs(sc, *tones, f, 0, w, shades);
+      form(sc, *tones, f, 0, w, shades);
     }
     benchmark::DoNotOptimize(dst.data());
   }
@@ -61,7 +76,7 @@ void BM_RowOutputs(benchmark::State& state) {
   math::forceBatchLevel(start);
 }
 
-BENCHMARK(BM_RowOutputs)->ArgsProduct({{0, 2}, {0, 4, 40, 160}, {3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowOutputs)->ArgsProduct({{0, 2, 512}, {0, 4, 40, 160}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 // A wave of period `period` pixels and amplitude `amplitude` (in 64ths), over period + extra
 // entries so that any window of `extra` entries starting before `period` is in range.
@@ -73,14 +88,11 @@ std::vector<int> waveTable(int period, double amplitude, int extra) {
 }
 
 void BM_RowOutputsWaves(benchmark::State& state) {
-  const auto level = static_cast<math::Level>(state.range(0));
   const int amplitude = static_cast<int>(state.range(1)), channels = static_cast<int>(state.range(2));
   const int w = 4000, h = 3000;
   const math::Level start = math::batchLevel();
-  if (!math::forceBatchLevel(level)) {
-    state.SkipWithError("this CPU lacks the vector unit");
-    return;
-  }
+  const RowOutputsForm form = formOf(state);
+  if (!form) return;
   std::vector<std::uint8_t> src(static_cast<std::size_t>(w) * h * channels), dst(src.size());
   std::mt19937 rng(7);
   for (std::uint8_t& b : src) b = static_cast<std::uint8_t>(rng());
@@ -115,7 +127,7 @@ void BM_RowOutputsWaves(benchmark::State& state) {
         fx[c] = 64 * static_cast<int>(c) + xa[c] + xb[c];
         tone[c] = 128 + ta[c];
       }
-      rowOutputs(sc, *tones, f, 0, w, shades);
+      form(sc, *tones, f, 0, w, shades);
     }
     benchmark::DoNotOptimize(dst.data());
   }
@@ -123,7 +135,7 @@ void BM_RowOutputsWaves(benchmark::State& state) {
   math::forceBatchLevel(start);
 }
 
-BENCHMARK(BM_RowOutputsWaves)->ArgsProduct({{0, 2}, {150}, {3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowOutputsWaves)->ArgsProduct({{0, 2, 512}, {150}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ondamere::model
