@@ -89,7 +89,8 @@ TEST(RowOutputs, EveryVectorUnitWritesThePerPixelBytes) {
         for (std::uint8_t& m : mask) m = rng() % 4 == 0 ? 0 : static_cast<std::uint8_t>(rng());
       // Tones: any, or a few near each other as a row's tones are (one to ten values in a row).
       const bool fewTones = (variant / 6) % 2 == 1;
-      const int toneBase = static_cast<int>(rng() % 250), toneSpread = 1 + variant % 10;
+      const int toneSpread = 1 + variant % 10;
+      const int toneBase = static_cast<int>(rng() % static_cast<unsigned>(257 - toneSpread));  // up to 255 - spread + 1
       for (int row = 0; row < pic.h; ++row) {
         Shades shades(pic.w);
         for (int col = 0; col < pic.w; ++col) {
