@@ -3,13 +3,14 @@
 // operands and pseudo-random ones across the ranges the model uses and beyond; prints one line per
 // function with a digest of the scalar results, which the native build and the page's must share,
 // and the number of elements a batch level gave other bits for (0). A NaN counts as one pattern.
-// Then the output stage's lines (output_identity.cpp).
+// Then the output stage's lines (output_identity.cpp) and the slopes stage's (slopes_identity.h).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
 #include "model/math/functions.h"
+#include "slopes_identity.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ int main() {
   }
   math::forceBatchLevel(start);
   printOutputIdentity();
+  printSlopesIdentity();
   for (int f = 0; f < 4; ++f)
     std::printf("%s %016llx differing %zu\n", names[f], static_cast<unsigned long long>(lines[f].digest),
                 lines[f].differing);
