@@ -6,6 +6,8 @@
 // bands_ms of it), late_ms until a worker starts, restore_ms of band start states, shade_ms of
 // shading, gaps_ms between a worker's runs of rows, tail_ms from a worker's last row to the end of
 // the sweep, after_ms after it; runs is the number of start states restored.
+// BM_FinalPassParts/N/1 is the same at 12 megapixels, /N/2 at 12 megapixels on a pool kept
+// between passes (as the command and the dialog have it: threads start once).
 // BM_FinalPassCopiesAtOnce/N runs N one-thread passes at once, each on its own copy of the image:
 // the ceiling of the N-thread pass is N x BM_FinalPass/1 / this (the machine's shared caches,
 // memory and clock, not our code).
@@ -27,11 +29,14 @@ namespace {
 constexpr int kWidth = 2000, kHeight = 1500;
 
 struct Picture {
+  int width, height;
   std::vector<std::uint8_t> src, dst;
   std::unique_ptr<model::RippleModel> model = std::make_unique<model::RippleModel>();
   model::PassFrame frame;
+  WorkerPool* pool = nullptr;  // null: threads of its own for each pass
 
-  Picture() : src(static_cast<std::size_t>(kWidth) * kHeight * 3), dst(src.size()) {
+  explicit Picture(int w = kWidth, int h = kHeight)
+      : width(w), height(h), src(static_cast<std::size_t>(w) * h * 3), dst(src.size()) {
     for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i * 7 % 251);
     frame.params = model::testing::rippleSetting();
   }
@@ -40,12 +45,13 @@ struct Picture {
     f.src = src.data();
     f.dst = dst.data();
     f.channels = 3;
-    f.width = kWidth;
-    f.height = kHeight;
-    f.rowBytes = kWidth * 3;
-    f.stepV = 1.0 / kHeight;
-    f.stepU = 1.0 / kWidth;
-    return runFinalPass(*model, f, HostCalls{}, threads, trace);
+    f.width = width;
+    f.height = height;
+    f.rowBytes = width * 3;
+    f.stepV = 1.0 / height;
+    f.stepU = 1.0 / width;
+    return pool ? runFinalPass(*model, f, HostCalls{}, *pool, threads, trace)
+                : runFinalPass(*model, f, HostCalls{}, threads, trace);
   }
 };
 
@@ -60,7 +66,11 @@ void BM_FinalPass(benchmark::State& state) {
 BENCHMARK(BM_FinalPass)->Arg(1)->Arg(everyCore())->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FinalPassParts(benchmark::State& state) {
-  Picture p;
+  // range(1): 1 for the 12-megapixel size (4000 x 3000), 2 for it on a pool kept between passes
+  // (the command's and the dialog's case: threads start once).
+  Picture p(state.range(1) ? 4000 : kWidth, state.range(1) ? 3000 : kHeight);
+  WorkerPool kept;
+  if (state.range(1) == 2) p.pool = &kept;
   const int threads = static_cast<int>(state.range(0));
   using Ms = std::chrono::duration<double, std::milli>;
   auto ms = [](PassTrace::Time a, PassTrace::Time b) { return Ms(b - a).count(); };
@@ -109,9 +119,12 @@ void BM_FinalPassParts(benchmark::State& state) {
   state.counters["tail_ms"] = tail / n;
   state.counters["after_ms"] = after / n;
   state.counters["runs"] = runs / n;
-  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+  state.SetItemsProcessed(state.iterations() * p.width * p.height);
 }
-BENCHMARK(BM_FinalPassParts)->Arg(1)->Arg(everyCore())->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FinalPassParts)
+    ->ArgsProduct({{1, everyCore()}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_FinalPassCopiesAtOnce(benchmark::State& state) {
   const int copies = static_cast<int>(state.range(0));
