@@ -84,7 +84,10 @@ bool BandShading::prepare() {
 void BandShading::start() {
   // Fewer workers than asked, or none, leave more rows to take for the others and this thread.
   if (trace_) trace_->workerStart[0] = PassTrace::Clock::now();
-  running_ = pool_.start(threads_ - 1, [this](int i) { work(static_cast<std::size_t>(i) + 1); }) > 0;
+  const int started = pool_.start(threads_ - 1, [this](int i) { work(static_cast<std::size_t>(i) + 1); });
+  running_ = started > 0;
+  std::lock_guard lock(rowsMutex_);
+  for (std::size_t i = static_cast<std::size_t>(started) + 1; i < rows_.size(); ++i) rows_[i].running = false;
 }
 
 // The workers wake the waiting thread only once the rows it waits for are there: in the browser
@@ -174,16 +177,21 @@ bool BandShading::takeRow(std::size_t worker, std::int32_t& row) {
     row = own.next++;
     return true;
   }
+  // The share of a thread that never started first, whole; else the most rows left.
   std::size_t most = worker;
-  std::int32_t left = 0;
-  for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].end - rows_[i].next > left) most = i, left = rows_[i].end - rows_[i].next;
+  std::int64_t best = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const std::int64_t left = rows_[i].end - rows_[i].next;
+    const std::int64_t score = left > 0 && !rows_[i].running ? left + frame_.height : left;
+    if (score > best) most = i, best = score;
+  }
+  Rows& other = rows_[most];
+  const std::int32_t left = other.end - other.next;
   if (left == 0) return false;
   // A thread shading its share's last rows keeps them: the start state would cost about as much.
-  if (left < kMinTakenRows) return false;
-  Rows& other = rows_[most];
-  const std::int32_t split = other.next + (left + 1) / 2;
-  own = {split, other.end};
+  if (left < kMinTakenRows && other.running) return false;
+  const std::int32_t split = other.running ? other.next + (left + 1) / 2 : other.next;
+  own.next = split, own.end = other.end;
   other.end = split;
   row = own.next++;
   return true;

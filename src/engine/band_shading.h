@@ -60,6 +60,7 @@ class BandShading {
   // The rows a thread has still to shade: next to end - 1.
   struct Rows {
     std::int32_t next = 0, end = 0;
+    bool running = true;  // false: the pool could not start its thread; others take its rows whole
   };
 
   void scanMask();
