@@ -2,7 +2,9 @@
 // The output stage alone (four taps through the tone table) at each vector unit, on a 12-megapixel
 // picture whose taps lie up to a given number of pixels from their own (random, fixed seed).
 //   build/release/bench/ondamere_bench --benchmark_filter=RowOutputs
-// Arguments: vector unit (0 per pixel, 2 AVX2), largest displacement in pixels, channels.
+// Arguments: vector unit (the level's number, each this build and CPU can run: 0 per pixel, 2 AVX2,
+// 4 AVX-512, for now the AVX2 form; SSE2 has the per-pixel form and is left out), largest
+// displacement in pixels, channels.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -56,7 +58,14 @@ void BM_RowOutputs(benchmark::State& state) {
   math::forceBatchLevel(start);
 }
 
-BENCHMARK(BM_RowOutputs)->ArgsProduct({{0, 2}, {0, 4, 40, 160}, {3, 4}})->Unit(benchmark::kMillisecond);
+std::vector<std::int64_t> supportedLevels() {
+  std::vector<std::int64_t> out;
+  for (math::Level level : math::kLevels)
+    if (level != math::Level::sse2 && math::levelSupported(level)) out.push_back(static_cast<std::int64_t>(level));
+  return out;
+}
+
+BENCHMARK(BM_RowOutputs)->ArgsProduct({supportedLevels(), {0, 4, 40, 160}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ondamere::model

@@ -14,7 +14,8 @@ void rowOutputsAvx2(const ShadingScalars& scalars, const ToneTable& tones, const
 void rowOutputs(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& f, std::int32_t begin,
                 std::int32_t end, const RowShades& shades) {
 #ifdef ONDAMERE_X86_BATCHES
-  if (math::batchLevel() == math::Level::avx2) return rowOutputsAvx2(scalars, tones, f, begin, end, shades);
+  if (math::batchLevel() == math::Level::avx2 || math::batchLevel() == math::Level::avx512)
+    return rowOutputsAvx2(scalars, tones, f, begin, end, shades);  // no AVX-512 form yet
 #endif
   for (std::int32_t col = begin; col < end; ++col) {
     const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;

@@ -63,7 +63,7 @@ TEST(MathFunctions, BatchesHandBackSpecialLanes) {
   }
   std::vector<double> out(a.size());
   const Level start = batchLevel();
-  for (Level level : {Level::scalar, Level::sse2, Level::avx2}) {
+  for (Level level : kLevels) {
     if (!forceBatchLevel(level)) continue;
     sinBatch(a.data(), out.data(), a.size());
     for (std::size_t i = 0; i < a.size(); ++i) expectSame(sin(a[i]), out[i], "sinBatch", a[i]);

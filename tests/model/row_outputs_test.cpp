@@ -20,8 +20,6 @@
 namespace ondamere::model {
 namespace {
 
-constexpr math::Level kVectorLevels[] = {math::Level::sse2, math::Level::avx2};
-
 struct LevelGuard {
   math::Level start = math::batchLevel();
   ~LevelGuard() { math::forceBatchLevel(start); }
@@ -83,15 +81,15 @@ TEST(RowOutputs, EveryVectorUnitWritesThePerPixelBytes) {
         f.row = row;
         math::forceBatchLevel(math::Level::scalar);
         rowOutputs(sc, *tones, f, 0, pic.w, shades.view());
-        for (math::Level level : kVectorLevels) {
-          if (!math::forceBatchLevel(level)) continue;
+        for (math::Level level : math::kLevels) {
+          if (level == math::Level::scalar || !math::forceBatchLevel(level)) continue;
           for (int begin : {0, std::min(3, pic.w)}) {
             testing::TestImage out = src;
             f.dst = out.pixels.data();
             rowOutputs(sc, *tones, f, 0, begin, shades.view());
             rowOutputs(sc, *tones, f, begin, pic.w, shades.view());
             ASSERT_EQ(out.pixels, expected.pixels) << pic.w << "x" << pic.h << "x" << pic.channels << " variant "
-                                                   << variant << " row " << row << " level " << static_cast<int>(level);
+                                                   << variant << " row " << row << " level " << math::levelName(level);
           }
         }
       }
@@ -127,12 +125,12 @@ TEST(RowOutputs, WholePicturesOfEveryPresetAtEveryVectorUnit) {
         PassFrame f = testing::frameFor(settings[n], src, expected, masked ? mask.data() : nullptr, src.width);
         math::forceBatchLevel(math::Level::scalar);
         ASSERT_TRUE(testing::renderDirect(*model, f));
-        for (math::Level level : kVectorLevels) {
-          if (!math::forceBatchLevel(level)) continue;
+        for (math::Level level : math::kLevels) {
+          if (level == math::Level::scalar || !math::forceBatchLevel(level)) continue;
           EXPECT_EQ(testing::renderByRows(*model, settings[n], src, masked ? &mask : nullptr, src.width).pixels,
                     expected.pixels)
               << "setting " << n << " channels " << channels << (masked ? " mask" : "") << " level "
-              << static_cast<int>(level);
+              << math::levelName(level);
         }
       }
 }
