@@ -3,6 +3,7 @@
 
 #include "model/math/functions.h"
 #include "model/pixel_output.h"
+#include "model/row_outputs_avx512.h"
 
 namespace ondamere::model {
 
@@ -14,8 +15,10 @@ void rowOutputsAvx2(const ShadingScalars& scalars, const ToneTable& tones, const
 void rowOutputs(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& f, std::int32_t begin,
                 std::int32_t end, const RowShades& shades) {
 #ifdef ONDAMERE_X86_BATCHES
+  if (math::batchLevel() == math::Level::avx512 && rowOutputsAvx512Supported())  // it needs VBMI too
+    return rowOutputsAvx512(scalars, tones, f, begin, end, shades);
   if (math::batchLevel() == math::Level::avx2 || math::batchLevel() == math::Level::avx512)
-    return rowOutputsAvx2(scalars, tones, f, begin, end, shades);  // no AVX-512 form yet
+    return rowOutputsAvx2(scalars, tones, f, begin, end, shades);
 #endif
   for (std::int32_t col = begin; col < end; ++col) {
     const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;

@@ -2,7 +2,8 @@
 // rowOutputs for AVX2, eight pixels at a time: the taps and tone lookups gathered, the weights,
 // sums, blends and limits in 32-bit lanes, with the integer operations of shadeOutput, so the bytes
 // are its bytes. A group with a tap outside the picture, a skipped pixel or a read that could pass
-// the end of the source goes through shadeOutput itself. Called only once the CPU has AVX2.
+// the end of the source goes through shadeOutput itself. Each group also asks for the source lines
+// a later row will read (kRowsAhead). Called only once the CPU has AVX2.
 #include <immintrin.h>
 
 #include <cstddef>
@@ -17,6 +18,13 @@ namespace ondamere::model {
 namespace {
 
 constexpr int kLanes = 8;
+
+// The taps of a row's pixel lie about one source row further down than those of the pixel above
+// it, so the lines this many rows below a group's second tap row are the ones a later row's
+// group will read: asked for now, they have come from memory by then. On a wave preset's
+// photograph a row's taps wander over some 300 source rows, which the hardware's prefetchers do
+// not follow; without this the tap gathers wait on memory for half the stage's time.
+constexpr int kRowsAhead = 4;
 
 // The gathers read four bytes where they need one: a tone entry at the table's last byte reads
 // into the members after it, which lie in the same object.
@@ -49,6 +57,7 @@ struct Group {
   bool four;
   bool outsideAlphaOwn;       // the outside alpha is the pixel's own (an opaque background)
   __m256i outsideAlphaConst;  // else this
+  std::int64_t rowsAhead;     // kRowsAhead rows in bytes
 };
 
 // The eight outputs at columns col .. col + 7; false, writing nothing, when a pixel needs shadeOutput.
@@ -94,6 +103,12 @@ bool shadeEight(const Group& g, std::int32_t col, const RowShades& s) {
   const __m256i off1 = _mm256_add_epi32(off0, stride);
   const __m256i off2 = _mm256_add_epi32(off0, _mm256_set1_epi32(f.rowBytes));
   const __m256i off3 = _mm256_add_epi32(off2, stride);
+  // The first and last pixels' lines; a prefetch never faults, so no address needs a test.
+  const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(f.src) + static_cast<std::uintptr_t>(g.rowsAhead);
+  _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<std::uint32_t>(_mm256_extract_epi32(off2, 0))),
+               _MM_HINT_T0);
+  _mm_prefetch(reinterpret_cast<const char*>(ahead + static_cast<std::uint32_t>(_mm256_extract_epi32(off3, 7))),
+               _MM_HINT_T0);
   const int* src = reinterpret_cast<const int*>(f.src);
   const __m256i taps[4] = {_mm256_i32gather_epi32(src, off0, 1), _mm256_i32gather_epi32(src, off1, 1),
                            _mm256_i32gather_epi32(src, off2, 1), _mm256_i32gather_epi32(src, off3, 1)};
@@ -168,7 +183,8 @@ void rowOutputsAvx2(const ShadingScalars& sc, const ToneTable& tones, const Pass
                     std::int32_t end, const RowShades& shades) {
   std::int32_t col = begin;
   if (vectorsFit(f)) {
-    const Group g{sc, tones, f, f.channels == 4, sc.bgAlpha == 255, _mm256_set1_epi32(sc.bgAlpha)};
+    const Group g{sc, tones, f, f.channels == 4, sc.bgAlpha == 255, _mm256_set1_epi32(sc.bgAlpha),
+                  kRowsAhead * f.rowBytes};
     for (; col + kLanes <= end; col += kLanes) {
       if (shadeEight(g, col, shades)) continue;
       for (std::int32_t c = col; c < col + kLanes; ++c) {

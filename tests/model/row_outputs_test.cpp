@@ -15,10 +15,26 @@
 #include "model/math/functions.h"
 #include "model/model_driver.h"
 #include "model/row_outputs.h"
+#include "model/row_outputs_avx512.h"
 #include "presets/builtin_table.h"
 
 namespace ondamere::model {
 namespace {
+
+// The forms no level chooses yet, called directly where the CPU runs them.
+struct DirectForm {
+  const char* name;
+  bool (*supported)();
+  void (*run)(const ShadingScalars&, const ToneTable&, const PassFrame&, std::int32_t, std::int32_t, const RowShades&);
+};
+const std::vector<DirectForm>& directForms() {
+  static const std::vector<DirectForm> forms = {
+#ifdef ONDAMERE_X86_BATCHES
+      {"avx512", rowOutputsAvx512Supported, rowOutputsAvx512},
+#endif
+  };
+  return forms;
+}
 
 struct LevelGuard {
   math::Level start = math::batchLevel();
@@ -51,7 +67,7 @@ TEST(RowOutputs, EveryVectorUnitWritesThePerPixelBytes) {
   for (std::uint8_t& e : tones->entries) e = static_cast<std::uint8_t>(rng());
   const struct {
     int w, h, channels, padding;
-  } pictures[] = {{2, 2, 3, 0}, {9, 5, 3, 0}, {37, 11, 3, 1}, {40, 6, 4, 0}, {23, 9, 4, 8}, {64, 3, 3, 0}};
+  } pictures[] = {{2, 2, 3, 0}, {9, 5, 3, 0}, {37, 11, 3, 1}, {40, 6, 4, 0}, {23, 9, 4, 8}, {64, 3, 3, 0}, {70, 5, 4, 0}, {53, 6, 3, 2}};
   for (const auto& pic : pictures)
     for (int variant = 0; variant < 24; ++variant) {
       const testing::TestImage src = [&] {
@@ -69,12 +85,17 @@ TEST(RowOutputs, EveryVectorUnitWritesThePerPixelBytes) {
       std::vector<std::uint8_t> mask(static_cast<std::size_t>(pic.w) * pic.h + 8, 255);
       if (variant % 3 == 2)
         for (std::uint8_t& m : mask) m = rng() % 4 == 0 ? 0 : static_cast<std::uint8_t>(rng());
+      // Tones: any, or a few near each other as a row's tones are (one to ten values in a row).
+      const bool fewTones = (variant / 6) % 2 == 1;
+      const int toneSpread = 1 + variant % 10;
+      const int toneBase = static_cast<int>(rng() % static_cast<unsigned>(257 - toneSpread));  // up to 255 - spread + 1
       for (int row = 0; row < pic.h; ++row) {
         Shades shades(pic.w);
         for (int col = 0; col < pic.w; ++col) {
           const double strengths[] = {0.0, 1.0, -0.25, 1.5, 0.999, std::uniform_real_distribution<double>(0, 1)(rng)};
-          shades.view().set(col, {static_cast<int>(rng() % 256), position(rng, row, pic.h), position(rng, col, pic.w),
-                                  strengths[rng() % 6]});
+          const int tone = fewTones ? toneBase + static_cast<int>(rng() % static_cast<unsigned>(toneSpread))
+                                    : static_cast<int>(rng() % 256);
+          shades.view().set(col, {tone, position(rng, row, pic.h), position(rng, col, pic.w), strengths[rng() % 6]});
         }
         testing::TestImage expected = src;
         PassFrame f = testing::frameFor(ParameterSet{}, src, expected, variant % 3 == 0 ? nullptr : mask.data(), pic.w);
@@ -90,6 +111,17 @@ TEST(RowOutputs, EveryVectorUnitWritesThePerPixelBytes) {
             rowOutputs(sc, *tones, f, begin, pic.w, shades.view());
             ASSERT_EQ(out.pixels, expected.pixels) << pic.w << "x" << pic.h << "x" << pic.channels << " variant "
                                                    << variant << " row " << row << " level " << math::levelName(level);
+          }
+        }
+        for (const DirectForm& form : directForms()) {
+          if (!form.supported()) continue;
+          for (int begin : {0, std::min(3, pic.w)}) {
+            testing::TestImage out = src;
+            f.dst = out.pixels.data();
+            form.run(sc, *tones, f, 0, begin, shades.view());
+            form.run(sc, *tones, f, begin, pic.w, shades.view());
+            ASSERT_EQ(out.pixels, expected.pixels) << pic.w << "x" << pic.h << "x" << pic.channels << " variant "
+                                                   << variant << " row " << row << " form " << form.name;
           }
         }
       }
