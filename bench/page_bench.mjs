@@ -4,16 +4,18 @@
 //   sample chosen through the file input as soon as the module is ready (fresh browser profile,
 //   page served from this machine);
 // - preview: a setting change to the dialog idle again (the pass, its turns to the browser and the
-//   drawing), over the sample reduced to 500 x 375 with the setting of BM_PreviewPass; beside the
+//   drawing), after six untimed ones, over the sample reduced to 500 x 375 with the setting of BM_PreviewPass; beside the
 //   native one-thread preview pass of BM_PreviewPass in real time, measured before, between and
 //   after the page's runs (wall-clock times on both sides: a busy machine slows both);
 // - drag: the same slider moved by 3 pixels 125 times, a move at most every 16 ms, as a hand drags
 //   it, without waiting for the previews: the longest gap between two previews drawn (a preview is
 //   a drawing whose preview area differs from the one before) and how many were drawn;
 // - size: the .wasm and JavaScript of each build.
-// Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER]   (after make playground, the
-// release build and `npm ci` in tests/web, whose harness it uses; FOLDER instead of build/web,
-// another build of the page to set beside it)
+// Usage: node bench/page_bench.mjs [--reps N] [--page FOLDER] [--native BENCH[,BENCH...]]
+//   (after make playground, the release build and `npm ci` in tests/web, whose harness it uses;
+//   FOLDER instead of build/web, another build of the page to set beside it; BENCH instead of
+//   build/release/bench/ondamere_bench, or several, each measured in turn and each ratio given:
+//   e.g. a native build whose best level is AVX2 beside one with AVX-512)
 import {execFileSync} from 'node:child_process';
 import {statSync} from 'node:fs';
 import {dirname, join} from 'node:path';
@@ -81,6 +83,10 @@ async function previewTime(browser, url) {
   await p.evaluate(() => window.addEventListener('pointermove', () => { window.movedAt = performance.now(); }, true));
   await p.mouse.move(box.left + knob + 0.5, box.top + kDecayRow + 0.5);
   await p.mouse.down();
+  // Untimed moves first: the browser compiles the module's hot functions again, optimised, once
+  // they have run a while, and the first previews of a page came 30 % slower.
+  for (let i = 0; i < 6; ++i)
+    await nextState(p, 'idle', () => p.mouse.move(box.left + knob + (i % 2 ? 0 : 3) + 0.5, box.top + kDecayRow + 0.5));
   const times = [];
   for (let i = 0; i < 2 * reps; ++i) {
     const x = knob + (i % 2 ? 0 : 3);
@@ -122,8 +128,10 @@ async function dragGaps(p, box, knob) {
   return {gap, previews: shown.length, dragMs: end - start};
 }
 
-function nativePreview() {
-  const out = execFileSync(join(root, 'build/release/bench/ondamere_bench'),
+const natives = (option('--native') ?? join(root, 'build/release/bench/ondamere_bench')).split(',');
+
+function nativePreview(bench) {
+  const out = execFileSync(bench,
                            ['--benchmark_filter=BM_PreviewPass$', '--benchmark_format=json'],
                            {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']});
   const run = JSON.parse(out).benchmarks[0];
@@ -135,7 +143,7 @@ const browser = await openBrowser();
 const isolated = await serve(page, true);
 const plain = await serve(page, false);
 try {
-  const nativeRuns = [nativePreview()];
+  const nativeRuns = natives.map((bench) => [nativePreview(bench)]);
   const results = [];
   for (const [name, url, core] of [['threads (isolated)', isolated.url, 'ondamere-core-threads'],
                                    ['one thread', plain.url, 'ondamere-core']]) {
@@ -143,13 +151,15 @@ try {
     const {preview, gap, previews, dragMs} = await previewTime(browser, url);
     const bytes = size([`${core}.wasm`, `${core}.js`, 'ondamere.js', 'page.js'].concat(
       core.endsWith('threads') ? [`${core}.worker.js`] : []));
-    nativeRuns.push(nativePreview());
+    natives.forEach((bench, i) => nativeRuns[i].push(nativePreview(bench)));
     results.push({name, load, preview, gap, previews, dragMs, bytes});
   }
-  const nativeMs = median(nativeRuns);  // before, between and after the page's runs
+  const nativeMs = nativeRuns.map(median);  // before, between and after the page's runs
+  const named = natives.length > 1 ? (i) => ` (${natives[i]})` : () => '';
   for (const {name, load, preview, gap, previews, dragMs, bytes} of results) {
+    const ratios = nativeMs.map((ms, i) => `native one-thread${named(i)} ${ms.toFixed(1)} ms = ${(preview / ms).toFixed(2)}x`);
     console.log(`${name}: dialog drawn ${load.toFixed(0)} ms after navigation; preview ${preview.toFixed(1)} ms ` +
-                `vs native one-thread ${nativeMs.toFixed(1)} ms = ${(preview / nativeMs).toFixed(2)}x; ` +
+                `vs ${ratios.join(', ')}; ` +
                 `drag: longest gap ${gap.toFixed(0)} ms, ${previews} previews in ${(dragMs / 1000).toFixed(1)} s; ` +
                 `wasm + JS ${(bytes / 1e6).toFixed(2)} MB`);
   }

@@ -11,6 +11,10 @@ namespace ondamere::model {
 void rowOutputsAvx2(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& frame,
                     std::int32_t begin, std::int32_t end, const RowShades& shades);
 #endif
+#ifdef ONDAMERE_SIMD128_BATCHES
+void rowOutputsSimd128(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& frame,
+                       std::int32_t begin, std::int32_t end, const RowShades& shades);
+#endif
 
 void rowOutputs(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& f, std::int32_t begin,
                 std::int32_t end, const RowShades& shades) {
@@ -19,6 +23,9 @@ void rowOutputs(const ShadingScalars& scalars, const ToneTable& tones, const Pas
     return rowOutputsAvx512(scalars, tones, f, begin, end, shades);
   if (math::batchLevel() == math::Level::avx2 || math::batchLevel() == math::Level::avx512)
     return rowOutputsAvx2(scalars, tones, f, begin, end, shades);
+#endif
+#ifdef ONDAMERE_SIMD128_BATCHES
+  if (math::batchLevel() == math::Level::simd128) return rowOutputsSimd128(scalars, tones, f, begin, end, shades);
 #endif
   for (std::int32_t col = begin; col < end; ++col) {
     const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;

@@ -109,7 +109,10 @@
         return;
       }
       const opening = !lastView;
-      lastView = new ImageData(new Uint8ClampedArray(rgba), width, height);  // a copy: the heap may be shared
+      // A copy (the heap may be shared), into the last one's pixels when the size is the same:
+      // api.view hands out copies of its own.
+      if (opening || lastView.width !== width || lastView.height !== height) lastView = new ImageData(width, height);
+      lastView.data.set(rgba);
       idleAnnounced = false;
       if (!canvas) return;
       draw();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The batch math in the browser (the page's build, SIMD128) against the same check built natively:
-// every level of each build gives the scalar functions' bits, and both builds the same bits.
+// The batch math and the output stage in the browser (the page's build, SIMD128) against the same
+// check built natively: every level of each build gives the scalar functions' bits and the
+// per-pixel output's bytes, and both builds the same digests.
 // Usage: node identity_test.mjs CHECK_FOLDER NATIVE_CHECK
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';

@@ -3,6 +3,7 @@
 // operands and pseudo-random ones across the ranges the model uses and beyond; prints one line per
 // function with a digest of the scalar results, which the native build and the page's must share,
 // and the number of elements a batch level gave other bits for (0). A NaN counts as one pattern.
+// Then the output stage's lines (output_identity.cpp).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +46,8 @@ struct Line {
 
 }  // namespace
 
+void printOutputIdentity();  // output_identity.cpp
+
 int main() {
   const std::size_t n = 200003;  // odd: every vector width leaves a remainder
   const std::vector<double> a = operands(1, n), b = operands(2, n);
@@ -75,6 +78,7 @@ int main() {
     }
   }
   math::forceBatchLevel(start);
+  printOutputIdentity();
   for (int f = 0; f < 4; ++f)
     std::printf("%s %016llx differing %zu\n", names[f], static_cast<unsigned long long>(lines[f].digest),
                 lines[f].differing);

@@ -114,15 +114,11 @@ void WebFrontEnd::present() {
   shownGeneration_ = screenGeneration();
   const Image view = composeView();
   if (view.width <= 0 || view.height <= 0) return;
-  std::vector<std::uint8_t> rgba(view.pixels.size() * 4);
-  for (std::size_t i = 0; i < view.pixels.size(); ++i) {
-    const Color c = view.pixels[i];
-    rgba[4 * i] = redOf(c);
-    rgba[4 * i + 1] = greenOf(c);
-    rgba[4 * i + 2] = blueOf(c);
-    rgba[4 * i + 3] = 255;
-  }
-  pageShow(rgba.data(), view.width, view.height);
+  // A colour holds red, green, blue from its low byte up: with the opaque alpha above them, its
+  // little-endian bytes are the page's RGBA.
+  rgba_.resize(view.pixels.size());
+  for (std::size_t i = 0; i < view.pixels.size(); ++i) rgba_[i] = (view.pixels[i] & 0xFFFFFFu) | 0xFF000000u;
+  pageShow(reinterpret_cast<const std::uint8_t*>(rgba_.data()), view.width, view.height);
   shown_ = true;
 }
 

@@ -7,6 +7,7 @@
 // render pass runs whole before input reaches it.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "platform/portable/front_end.h"
 
@@ -37,6 +38,7 @@ class WebFrontEnd : public FrontEnd {
   const Cursor* shownCursor_ = nullptr;
   double lastYield_ = 0;
   std::optional<double> passStart_;  // when the running pass began (a new one after input)
+  std::vector<std::uint32_t> rgba_;  // the view as the page's RGBA, kept between drawings
 };
 
 }  // namespace ondamere::platform
