@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: MIT
 // The shading sweep on several threads.
 //
-// Why it gives the sequential bytes, whatever order workers finish in:
+// Why it gives the sequential bytes, whatever order the threads shade rows in:
 // - A shaded pixel's output depends on the source, the mask, the pass setup, the tone table and the
 //   row state entering it. The first sweep (tone table, row copies under a mask) runs completely
 //   before any worker starts; afterwards setup, table, source and mask are only read.
-// - The row state entering a band's first row is a pure function of positions: the elevations of
-//   the last two shaded pixels of each column above, and of the last two shaded pixels before the
-//   row (restoreRowState; without a mask, the two rows above: restoreFullRowState). Elevations
-//   depend on (v, u) only, and v and u are the same running sums
-//   of the steps as in the sequential sweep (precomputed once). So a worker starts each band in
-//   exactly the state the sequential sweep would have, and a band never reads another's output.
-// - Workers write disjoint rows of the output.
+// - The row state entering a row is a pure function of positions: the elevations of the last two
+//   shaded pixels of each column above, and of the last two shaded pixels before the row
+//   (restoreRowState; without a mask, the two rows above: restoreFullRowState). Elevations depend
+//   on (v, u) only, and v and u are the same running sums of the steps as in the sequential sweep
+//   (precomputed once). So a thread starts each run of rows in exactly the state the sequential
+//   sweep would have, shading a row leaves the state the sequential sweep has entering the next,
+//   and a thread never reads another's output.
+// - Threads write disjoint rows of the output: a row is handed out once, under a lock.
+//
+// Why the threads end together: each starts on an equal share of the rows, top to bottom, and one
+// whose share is done takes the lower half of what the thread with the most rows left has left,
+// so shares follow what rows really cost (masks, edges, wave shapes, a late or slow thread).
+// Only a taken share needs its start state restored (about two rows of elevations), so a pass
+// restores about twice as many states as it has threads.
 #include "engine/band_shading.h"
 
 #include <algorithm>
@@ -23,7 +30,9 @@
 
 namespace ondamere {
 namespace {
-constexpr std::int32_t kMinBandRows = 8;  // restoring a start state costs about a row or two
+constexpr std::int32_t kMinShareRows = 8;  // rows a thread at least, so that a restore stays small
+constexpr std::int32_t kMinTakenRows = 2;  // rows left to a thread that another may take half of
+constexpr std::int32_t kHistoryRows = 64;  // with a mask: rows whose history the scan keeps, at most
 }  // namespace
 
 int passThreads() {
@@ -37,30 +46,35 @@ int passThreads() {
 }
 
 BandShading::BandShading(model::RippleModel& m, const model::PassFrame& f, WorkerPool& pool, int threads)
-    // No more threads than bands of the least height: a short picture uses fewer.
-    : model_(m), frame_(f), threads_(std::max(1, std::min(threads, f.height / kMinBandRows))), pool_(pool) {
-  forEachBand([this](std::int32_t) { ++bands_; });
-}
+    // No more threads than shares of the least height: a short picture uses fewer.
+    : model_(m), frame_(f), threads_(std::max(1, std::min(threads, f.height / kMinShareRows))), pool_(pool) {}
 
 BandShading::~BandShading() { stop(); }
 
-bool BandShading::worthIt() const { return threads_ > 1 && bands_ > 1 && frame_.src != frame_.dst; }
+bool BandShading::worthIt() const { return threads_ > 1 && frame_.src != frame_.dst; }
 
 bool BandShading::prepare() {
   try {
+    const std::size_t w = static_cast<std::size_t>(frame_.width);
     vRow_.resize(static_cast<std::size_t>(frame_.height));
-    uCol_.resize(static_cast<std::size_t>(frame_.width));
+    uCol_.resize(w);
     double v = 0.0, u = 0.0;
     for (double& x : vRow_) x = v, v = v + frame_.stepV;
     for (double& x : uCol_) x = u, u = u + frame_.stepU;
-    bandStart_.reserve(static_cast<std::size_t>(bands_) + 1);
-    forEachBand([this](std::int32_t start) { bandStart_.push_back(start); });
-    bandStart_.push_back(frame_.height);
-    bandRows_.assign(static_cast<std::size_t>(bands_), 0);
-    if (frame_.mask) scanMask();
+    rowDone_.assign(static_cast<std::size_t>(frame_.height), 0);
+    rows_.resize(static_cast<std::size_t>(threads_));
+    const std::int64_t h = frame_.height;
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      rows_[i] = {static_cast<std::int32_t>(h * static_cast<std::int64_t>(i) / threads_),
+                  static_cast<std::int32_t>(h * static_cast<std::int64_t>(i + 1) / threads_)};
     workers_.resize(static_cast<std::size_t>(threads_));
-    for (Worker& w : workers_)
-      if (!w.rows.allocate(frame_.width)) return false;
+    for (Worker& worker : workers_) {
+      if (!worker.rows.allocate(frame_.width)) return false;
+      if (frame_.mask) worker.history.lastRow.resize(w), worker.history.prevRow.resize(w);
+      if (trace_) worker.runs.reserve(64);
+    }
+    if (frame_.mask) scanMask();
+    if (trace_) trace_->workerStart.assign(workers_.size(), PassTrace::Time{});
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -68,15 +82,20 @@ bool BandShading::prepare() {
 }
 
 void BandShading::start() {
-  // Fewer threads than asked finish the bands all the same.
-  running_ = pool_.start(threads_, [this](int i) { work(workers_[static_cast<std::size_t>(i)]); }) > 0;
-  if (!running_) work(workers_[0]);
+  // Fewer workers than asked, or none, leave more rows to take for the others and this thread.
+  if (trace_) trace_->workerStart[0] = PassTrace::Clock::now();
+  const int started = pool_.start(threads_ - 1, [this](int i) { work(static_cast<std::size_t>(i) + 1); });
+  running_ = started > 0;
+  std::lock_guard lock(rowsMutex_);
+  for (std::size_t i = static_cast<std::size_t>(started) + 1; i < rows_.size(); ++i) rows_[i].running = false;
 }
 
 // The workers wake the waiting thread only once the rows it waits for are there: in the browser
 // each wake-up is a turn of the page's event loop.
 void BandShading::waitForRows(std::int32_t rows) {
   awaitedRows_ = rows;
+  while (shadedRows_.load() < rows && !stop_ && shadeOneRow(0)) {
+  }
   for (std::int32_t seen; (seen = shadedRows_.load()) < rows;) platform::waitWhileEqual(shadedRows_, seen);
 }
 
@@ -93,90 +112,138 @@ void BandShading::finish() {
 void BandShading::join() {
   if (running_) pool_.wait();
   running_ = false;
+  if (trace_)
+    for (Worker& w : workers_) {
+      trace_->runs.insert(trace_->runs.end(), w.runs.begin(), w.runs.end());
+      w.runs.clear();
+    }
 }
 
-// Calls visit with the first row of each band. Bands shrink toward the end, so that the workers
-// finish together: each takes a share of the rows left, but at least kMinBandRows, so that
-// restoring its start state (two rows of evaluations) stays a small part of it. A
-// picture too short for shares of that height (a preview) gets one band per thread instead.
-template <typename Visit>
-void BandShading::forEachBand(Visit visit) const {
-  const bool even = frame_.height / (2 * threads_) < kMinBandRows;
-  const std::int32_t evenRows = (frame_.height + threads_ - 1) / threads_;
-  for (std::int32_t row = 0; row < frame_.height;) {
-    visit(row);
-    row += even ? evenRows : std::max(kMinBandRows, (frame_.height - row) / (2 * threads_));
+// The history at rows 0, g, 2g, ... (g = gridRows_): for each column the last two shaded rows
+// above, and the last two shaded pixels before the row.
+void BandShading::scanMask() {
+  const std::size_t w = static_cast<std::size_t>(frame_.width);
+  gridRows_ = std::max<std::int32_t>(1, (frame_.height + kHistoryRows - 1) / kHistoryRows);
+  const std::size_t grids = static_cast<std::size_t>((frame_.height + gridRows_ - 1) / gridRows_);
+  gridLast_.resize(w * grids);
+  gridPrev_.resize(w * grids);
+  gridPixels_.resize(4 * grids);
+  History h;
+  h.lastRow.assign(w, -1);
+  h.prevRow.assign(w, -1);
+  const std::uint8_t* m = frame_.mask;
+  for (std::int32_t r = 0; r < frame_.height; ++r, m += frame_.maskRowBytes) {
+    if (r % gridRows_ == 0) {
+      const std::size_t g = static_cast<std::size_t>(r / gridRows_);
+      std::copy(h.lastRow.begin(), h.lastRow.end(), gridLast_.begin() + static_cast<std::ptrdiff_t>(g * w));
+      std::copy(h.prevRow.begin(), h.prevRow.end(), gridPrev_.begin() + static_cast<std::ptrdiff_t>(g * w));
+      std::copy(h.pixels, h.pixels + 4, gridPixels_.begin() + static_cast<std::ptrdiff_t>(4 * g));
+    }
+    for (std::int32_t c = 0; c < frame_.width; ++c) {
+      if (m[c] == 0) continue;
+      h.prevRow[static_cast<std::size_t>(c)] = h.lastRow[static_cast<std::size_t>(c)];
+      h.lastRow[static_cast<std::size_t>(c)] = r;
+      h.pixels[2] = h.pixels[0], h.pixels[3] = h.pixels[1];
+      h.pixels[0] = r, h.pixels[1] = c;
+    }
   }
 }
 
-void BandShading::scanMask() {
+// The history at `row`: the scan's at the grid row above, then the mask's rows from there.
+void BandShading::historyAt(std::int32_t row, History& h) const {
   const std::size_t w = static_cast<std::size_t>(frame_.width);
-  history_.lastRow.resize(w * static_cast<std::size_t>(bands_));
-  history_.prevRow.resize(w * static_cast<std::size_t>(bands_));
-  history_.pixels.resize(4 * static_cast<std::size_t>(bands_));
-  std::vector<std::int32_t> last(w, -1), prev(w, -1);
-  std::int32_t pRow = -1, pCol = -1, qRow = -1, qCol = -1;
-  std::size_t b = 0;
-  for (std::int32_t r = 0; r < frame_.height; ++r) {
-    if (r == bandStart_[b]) {
-      std::copy(last.begin(), last.end(), history_.lastRow.begin() + static_cast<std::ptrdiff_t>(b * w));
-      std::copy(prev.begin(), prev.end(), history_.prevRow.begin() + static_cast<std::ptrdiff_t>(b * w));
-      std::int32_t* px = &history_.pixels[4 * b];
-      px[0] = pRow, px[1] = pCol, px[2] = qRow, px[3] = qCol;
-      ++b;
-    }
+  const std::size_t g = static_cast<std::size_t>(row / gridRows_);
+  std::copy_n(gridLast_.begin() + static_cast<std::ptrdiff_t>(g * w), w, h.lastRow.begin());
+  std::copy_n(gridPrev_.begin() + static_cast<std::ptrdiff_t>(g * w), w, h.prevRow.begin());
+  std::copy_n(gridPixels_.begin() + static_cast<std::ptrdiff_t>(4 * g), 4, h.pixels);
+  for (std::int32_t r = static_cast<std::int32_t>(g) * gridRows_; r < row; ++r) {
     const std::uint8_t* m = frame_.mask + static_cast<std::ptrdiff_t>(r) * frame_.maskRowBytes;
     for (std::int32_t c = 0; c < frame_.width; ++c) {
       if (m[c] == 0) continue;
-      prev[static_cast<std::size_t>(c)] = last[static_cast<std::size_t>(c)];
-      last[static_cast<std::size_t>(c)] = r;
-      qRow = pRow, qCol = pCol;
-      pRow = r, pCol = c;
+      h.prevRow[static_cast<std::size_t>(c)] = h.lastRow[static_cast<std::size_t>(c)];
+      h.lastRow[static_cast<std::size_t>(c)] = r;
+      h.pixels[2] = h.pixels[0], h.pixels[3] = h.pixels[1];
+      h.pixels[0] = r, h.pixels[1] = c;
     }
   }
 }
 
-void BandShading::work(Worker& w) {
-  model::RowState& rs = w.rows;
+// The next row of the thread's share, or, with the share done, the first of the lower half of the
+// most rows any thread has left; false when no rows are left to take.
+bool BandShading::takeRow(std::size_t worker, std::int32_t& row) {
+  std::lock_guard lock(rowsMutex_);
+  Rows& own = rows_[worker];
+  if (own.next < own.end) {
+    row = own.next++;
+    return true;
+  }
+  // The share of a thread that never started first, whole; else the most rows left.
+  std::size_t most = worker;
+  std::int64_t best = 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const std::int64_t left = rows_[i].end - rows_[i].next;
+    const std::int64_t score = left > 0 && !rows_[i].running ? left + frame_.height : left;
+    if (score > best) most = i, best = score;
+  }
+  Rows& other = rows_[most];
+  const std::int32_t left = other.end - other.next;
+  if (left == 0) return false;
+  // A thread shading its share's last rows keeps them: the start state would cost about as much.
+  if (left < kMinTakenRows && other.running) return false;
+  const std::int32_t split = other.running ? other.next + (left + 1) / 2 : other.next;
+  own.next = split, own.end = other.end;
+  other.end = split;
+  row = own.next++;
+  return true;
+}
+
+// Shades one row the thread takes, restoring its start state first when the thread's state is
+// not at that row; false when no rows are left to take.
+bool BandShading::shadeOneRow(std::size_t index) {
+  Worker& w = workers_[index];
+  std::int32_t row;
+  if (!takeRow(index, row)) return false;
   model::PassFrame f = frame_;
-  for (;;) {
-    const std::int32_t b = nextBand_.fetch_add(1);
-    if (b >= bands_ || stop_) return;
-    const std::int32_t r0 = bandStart_[static_cast<std::size_t>(b)];
-    const std::int32_t r1 = bandStart_[static_cast<std::size_t>(b) + 1];
+  model::RowState& rs = w.rows;
+  if (row != w.stateRow) {
+    PassTrace::Run run{static_cast<int>(index), 0, {}, {}, {}};
+    if (trace_) run.begin = PassTrace::Clock::now();
     if (frame_.mask) {
-      const std::size_t off = static_cast<std::size_t>(b) * static_cast<std::size_t>(frame_.width);
-      const std::int32_t* px = &history_.pixels[4 * static_cast<std::size_t>(b)];
-      const model::ShadedBefore before{history_.lastRow.data() + off, history_.prevRow.data() + off,
-                                       px[0], px[1], px[2], px[3]};
-      model::restoreRowState(model_.setup, f, r0, vRow_.data(), uCol_.data(), before, rs);
+      historyAt(row, w.history);
+      const std::int32_t* px = w.history.pixels;
+      const model::ShadedBefore before{w.history.lastRow.data(), w.history.prevRow.data(), px[0], px[1], px[2], px[3]};
+      model::restoreRowState(model_.setup, f, row, vRow_.data(), uCol_.data(), before, rs);
     } else {
-      model::restoreFullRowState(model_.setup, f, r0, vRow_.data(), uCol_.data(), rs);
+      model::restoreFullRowState(model_.setup, f, row, vRow_.data(), uCol_.data(), rs);
     }
-    for (f.row = r0; f.row < r1; ++f.row) {
-      if (stop_) return;
-      f.v = vRow_[static_cast<std::size_t>(f.row)];
-      f.col = 0;
-      f.u = 0.0;
-      model::shadeRow(model_.setup, model_.tones, rs, f, f.width);
-      rowShaded(b, f.row + 1 - r0);
-    }
+    if (trace_) run.restored = run.end = PassTrace::Clock::now(), w.runs.push_back(run);
+  }
+  f.row = row;
+  f.v = vRow_[static_cast<std::size_t>(row)];
+  f.col = 0;
+  f.u = 0.0;
+  model::shadeRow(model_.setup, model_.tones, rs, f, f.width);
+  w.stateRow = row + 1;
+  if (trace_) ++w.runs.back().rows, w.runs.back().end = PassTrace::Clock::now();
+  rowShaded(row);
+  return true;
+}
+
+void BandShading::work(std::size_t index) {
+  if (trace_) trace_->workerStart[index] = PassTrace::Clock::now();
+  while (!stop_ && shadeOneRow(index)) {
   }
 }
 
-// Counts a finished row of a band; wakes the waiting thread when the rows shaded from the top grew.
-void BandShading::rowShaded(std::int32_t band, std::int32_t rowsInBand) {
+// Marks a row shaded; wakes the waiting thread when the rows shaded from the top reach its wait.
+void BandShading::rowShaded(std::int32_t row) {
   {
     std::lock_guard lock(mutex_);
-    bandRows_[static_cast<std::size_t>(band)] = rowsInBand;
-    if (band != prefixBand_) return;
-    auto whole = [this](std::int32_t b) {
-      return bandRows_[static_cast<std::size_t>(b)] == bandStart_[static_cast<std::size_t>(b) + 1] - bandStart_[static_cast<std::size_t>(b)];
-    };
-    while (prefixBand_ < bands_ && whole(prefixBand_)) ++prefixBand_;
-    shadedRows_ = prefixBand_ < bands_ ? bandStart_[static_cast<std::size_t>(prefixBand_)] +
-                                             bandRows_[static_cast<std::size_t>(prefixBand_)]
-                                       : frame_.height;
+    rowDone_[static_cast<std::size_t>(row)] = 1;
+    if (row != shadedRows_.load()) return;
+    std::int32_t top = row;
+    while (top < frame_.height && rowDone_[static_cast<std::size_t>(top)]) ++top;
+    shadedRows_ = top;
   }
   if (shadedRows_.load() >= awaitedRows_.load()) platform::wakeWaiters(shadedRows_);
 }

@@ -71,7 +71,8 @@ std::int16_t shadeSequentially(model::RippleModel& m, model::PassFrame& f, const
 }
 
 // The shading sweep on bands: the host's calls of each checkpoint row once the row is shaded.
-std::int16_t shadeOnBands(BandShading& bands, const model::PassFrame& f, const HostCalls& host) {
+std::int16_t shadeOnBands(BandShading& bands, const model::PassFrame& f, const HostCalls& host, PassTrace* trace) {
+  if (trace) trace->started = PassTrace::Clock::now();
   bands.start();
   for (std::int32_t row = kCheckpoint; row < f.height; row += kCheckpoint + 1) {
     bands.waitForRows(row + 1);
@@ -105,19 +106,26 @@ void buildToneRowsAhead(model::RippleModel& m, const model::PassFrame& f, Worker
 
 }  // namespace
 
-std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const HostCalls& host, int threads) {
+std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const HostCalls& host, int threads,
+                          PassTrace* trace) {
   WorkerPool pool;
-  return runFinalPass(m, f, host, pool, threads);
+  return runFinalPass(m, f, host, pool, threads, trace);
 }
 
 std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const HostCalls& host, WorkerPool& pool,
-                          int threads) {
+                          int threads, PassTrace* trace) {
+  auto stamp = [trace](PassTrace::Time PassTrace::*t) {
+    if (trace) trace->*t = PassTrace::Clock::now();
+  };
+  stamp(&PassTrace::begin);
   if (model::prepareModel(m, f) != 0) return -108;
+  stamp(&PassTrace::prepared);
 
   // Without a mask every pixel is shaded: the output needs no copy of the source first, and an
   // abort copies what the sequential pass would have left copied.
   const bool copyRows = f.mask != nullptr;
   buildToneRowsAhead(m, f, pool, threads);
+  stamp(&PassTrace::tonesBuilt);
   for (f.row = 0, f.v = 0.0; f.row < f.height; ++f.row, f.v = f.v + f.stepV) {
     if (isCheckpoint(f.row) && hostAborts(host, f.row, f.height)) {
       if (!copyRows) copyRowsAbove(f, f.row);
@@ -129,13 +137,22 @@ std::int16_t runFinalPass(model::RippleModel& m, model::PassFrame& f, const Host
     model::advanceToneState(m.tones, f.params[brightness], f.height);
   }
 
+  stamp(&PassTrace::firstSweep);
+
   std::int16_t result;
   BandShading bands(m, f, pool, threads);
-  if (bands.worthIt() && bands.prepare())
-    result = shadeOnBands(bands, f, host);
-  else
+  bands.traceInto(trace);
+  if (bands.worthIt() && bands.prepare()) {
+    stamp(&PassTrace::bandsReady);
+    result = shadeOnBands(bands, f, host, trace);
+  } else {
+    stamp(&PassTrace::bandsReady);
+    stamp(&PassTrace::started);
     result = shadeSequentially(m, f, host);
+  }
+  stamp(&PassTrace::shaded);
   model::releaseRowCaches(m);
+  stamp(&PassTrace::end);
   return result;
 }
 

@@ -13,6 +13,7 @@
 // No job of the pool outlives the call.
 #include <cstdint>
 
+#include "engine/pass_trace.h"
 #include "engine/worker_pool.h"
 #include "host/host_types.h"
 #include "model/pixel_shading.h"
@@ -25,10 +26,11 @@ struct HostCalls {
 };
 
 // Prepares the model from frame (params, buffers, size, strides) and renders. Returns 0, -108 when
-// the model cannot prepare, -128 when the host aborts.
+// the model cannot prepare, -128 when the host aborts. With a trace, stamps where the time goes.
 std::int16_t runFinalPass(model::RippleModel& model, model::PassFrame& frame, const HostCalls& host,
-                          WorkerPool& pool, int threads);
+                          WorkerPool& pool, int threads, PassTrace* trace = nullptr);
 // The same with threads of its own for the one pass.
-std::int16_t runFinalPass(model::RippleModel& model, model::PassFrame& frame, const HostCalls& host, int threads);
+std::int16_t runFinalPass(model::RippleModel& model, model::PassFrame& frame, const HostCalls& host, int threads,
+                          PassTrace* trace = nullptr);
 
 }  // namespace ondamere

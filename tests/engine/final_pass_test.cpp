@@ -108,6 +108,8 @@ TEST(FinalPass, ThreadsGiveTheSequentialBytes) {
   } cases[] = {
       {37, 200, 3, false, 0}, {37, 200, 4, true, 2}, {1, 300, 4, true, 0}, {300, 1, 3, true, 0},
       {23, 127, 3, true, 0},  {23, 129, 4, false, 2}, {19, 193, 4, true, 2}, {8, 64, 3, true, 0},
+      // Shares taken at rows between those whose mask history the scan keeps (every 11th here).
+      {33, 700, 3, true, 0},
   };
   const int cores = static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
   auto m = std::make_unique<model::RippleModel>();
