@@ -61,14 +61,20 @@ void batchLoop(benchmark::State& state, const Inputs& in, F f) {
   state.SetItemsProcessed(state.iterations() * kCount);
 }
 
-// Arguments of the batch benchmarks: 0 scalar, 1 SSE2, 2 AVX2.
+// The batch benchmarks' argument: the level's number (0 scalar, 1 SSE2, 2 AVX2, 4 AVX-512), each
+// level this build and CPU can run.
+void everyLevel(benchmark::internal::Benchmark* b) {
+  for (Level level : kLevels)
+    if (levelSupported(level)) b->Arg(static_cast<int>(level));
+}
+
 #define ONDAMERE_MATH_BENCH(name, inputs, library, ours, batch)                                            \
   void BM_MathLibrary_##name(benchmark::State& s) { scalarLoop(s, inputs(), library); }                    \
   void BM_MathOurs_##name(benchmark::State& s) { scalarLoop(s, inputs(), ours); }                          \
   void BM_MathBatch_##name(benchmark::State& s) { batchLoop(s, inputs(), batch); }                         \
   BENCHMARK(BM_MathLibrary_##name);                                                                        \
   BENCHMARK(BM_MathOurs_##name);                                                                           \
-  BENCHMARK(BM_MathBatch_##name)->Arg(0)->Arg(1)->Arg(2);
+  BENCHMARK(BM_MathBatch_##name)->Apply(everyLevel);
 
 ONDAMERE_MATH_BENCH(cos, phases, [](double a, double) { return std::cos(a); },
                     [](double a, double) { return cos(a); },

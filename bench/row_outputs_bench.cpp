@@ -2,8 +2,10 @@
 // The output stage alone (four taps through the tone table) at each vector unit, on a 12-megapixel
 // picture whose taps lie up to a given number of pixels from their own (random, fixed seed).
 //   build/release/bench/ondamere_bench --benchmark_filter=RowOutputs
-// Arguments: vector unit (0 per pixel, 2 AVX2, 512 the AVX-512 form called directly, which no
-// level chooses yet), largest displacement in pixels, channels.
+// Arguments: vector unit (the level's number, each this build and CPU can run: 0 per pixel, 2 AVX2,
+// 4 AVX-512, which takes the AVX-512 form where the CPU has VBMI and the AVX2 form elsewhere; SSE2
+// has the per-pixel form and is left out; 512 the AVX-512 form called directly), largest
+// displacement in pixels, channels.
 // BM_RowOutputsWaves: the same on a shade field like a wave preset's on a photograph (Pond on the
 // 12-megapixel one: displacements up to about 150 pixels either way that change by about half a
 // pixel from column to column, tones that drift slowly), where a row's taps wander over some 300
@@ -76,7 +78,17 @@ void BM_RowOutputs(benchmark::State& state) {
   math::forceBatchLevel(start);
 }
 
-BENCHMARK(BM_RowOutputs)->ArgsProduct({{0, 2, 512}, {0, 4, 40, 160}, {3, 4}})->Unit(benchmark::kMillisecond);
+// Every level this build and CPU can run but SSE2 (the per-pixel form again), and the AVX-512 form
+// called directly.
+std::vector<std::int64_t> forms() {
+  std::vector<std::int64_t> out;
+  for (math::Level level : math::kLevels)
+    if (level != math::Level::sse2 && math::levelSupported(level)) out.push_back(static_cast<std::int64_t>(level));
+  out.push_back(512);
+  return out;
+}
+
+BENCHMARK(BM_RowOutputs)->ArgsProduct({forms(), {0, 4, 40, 160}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 // A wave of period `period` pixels and amplitude `amplitude` (in 64ths), over period + extra
 // entries so that any window of `extra` entries starting before `period` is in range.
@@ -135,7 +147,7 @@ void BM_RowOutputsWaves(benchmark::State& state) {
   math::forceBatchLevel(start);
 }
 
-BENCHMARK(BM_RowOutputsWaves)->ArgsProduct({{0, 2, 512}, {150}, {3, 4}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowOutputsWaves)->ArgsProduct({forms(), {150}, {3, 4}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ondamere::model

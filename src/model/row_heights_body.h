@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 #pragma once
-// The body of rowHeights, compiled once per vector unit (row_heights.cpp, row_heights_avx2.cpp):
-// plain loops the compiler vectorises without reordering a single operation. Internal linkage
-// throughout, and no inline function from another header, so that no AVX2 copy of one can stand
-// in for the baseline's.
+// The body of rowHeights, compiled once per vector unit (row_heights.cpp, row_heights_avx2.cpp,
+// row_heights_avx512.cpp): plain loops the compiler vectorises without reordering a single
+// operation. Internal linkage throughout, and no inline function from another header, so that no
+// AVX2 or AVX-512 copy of one can stand in for the baseline's.
 #include <cstdint>
 
 #include "model/math/functions.h"

@@ -3,6 +3,7 @@
 
 #include "model/math/functions.h"
 #include "model/pixel_output.h"
+#include "model/row_outputs_avx512.h"
 
 namespace ondamere::model {
 
@@ -18,7 +19,10 @@ void rowOutputsSimd128(const ShadingScalars& scalars, const ToneTable& tones, co
 void rowOutputs(const ShadingScalars& scalars, const ToneTable& tones, const PassFrame& f, std::int32_t begin,
                 std::int32_t end, const RowShades& shades) {
 #ifdef ONDAMERE_X86_BATCHES
-  if (math::batchLevel() == math::Level::avx2) return rowOutputsAvx2(scalars, tones, f, begin, end, shades);
+  if (math::batchLevel() == math::Level::avx512 && rowOutputsAvx512Supported())  // it needs VBMI too
+    return rowOutputsAvx512(scalars, tones, f, begin, end, shades);
+  if (math::batchLevel() == math::Level::avx2 || math::batchLevel() == math::Level::avx512)
+    return rowOutputsAvx2(scalars, tones, f, begin, end, shades);
 #endif
 #ifdef ONDAMERE_SIMD128_BATCHES
   if (math::batchLevel() == math::Level::simd128) return rowOutputsSimd128(scalars, tones, f, begin, end, shades);

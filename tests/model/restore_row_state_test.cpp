@@ -91,11 +91,11 @@ TEST(RestoreRowState, FullPictureFromTwoBatchedRows) {
     RowState restored;
     ASSERT_TRUE(restored.allocate(w));
     for (f.row = 0, f.v = 0.0; f.row < h; ++f.row, f.v = f.v + f.stepV) {
-      for (math::Level level : {math::Level::scalar, math::Level::sse2, math::Level::avx2}) {
+      for (math::Level level : math::kLevels) {
         if (f.row == 0 || !math::forceBatchLevel(level)) continue;
         restoreFullRowState(m->setup, f, f.row, vRow.data(), uCol.data(), restored);
         SCOPED_TRACE("width " + std::to_string(w) + ", row " + std::to_string(f.row) + ", level " +
-                     std::to_string(static_cast<int>(level)));
+                     math::levelName(level));
         for (int c = 0; c < w; ++c) {
           ASSERT_TRUE(sameBits(restored.prevRowHeight[c], m->rows.prevRowHeight[c])) << "column " << c;
           ASSERT_TRUE(sameBits(restored.prevRowDiff[c], m->rows.prevRowDiff[c])) << "column " << c;

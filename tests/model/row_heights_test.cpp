@@ -42,7 +42,7 @@ TEST(RowHeights, EveryElementIsTheSinglePixelEvaluation) {
         expected[i] = {h.height * h.scaleH, h.height * h.scaleV, h.scaleH, h.scaleV,
                        (h.s2.envelope + h.s1.envelope) * 0.5};
       }
-      for (math::Level level : {math::Level::scalar, math::Level::sse2, math::Level::avx2}) {
+      for (math::Level level : math::kLevels) {
         if (!math::forceBatchLevel(level)) continue;
         std::vector<PixelHeight> out(u.size());
         rowHeights(setup.waves, v, u.data(), static_cast<std::int32_t>(u.size()), out.data());
@@ -51,7 +51,7 @@ TEST(RowHeights, EveryElementIsTheSinglePixelEvaluation) {
           const PixelHeight& b = out[i];
           ASSERT_TRUE(bits(a.hH) == bits(b.hH) && bits(a.hV) == bits(b.hV) && bits(a.scaleH) == bits(b.scaleH) &&
                       bits(a.scaleV) == bits(b.scaleV) && bits(a.envelope) == bits(b.envelope))
-              << "setting " << setting << " level " << static_cast<int>(level) << " v " << v << " column " << i;
+              << "setting " << setting << " level " << math::levelName(level) << " v " << v << " column " << i;
         }
       }
     }
@@ -74,11 +74,11 @@ TEST(RowHeights, RowShadingIsThePixelShadingForRandomSettings) {
     testing::TestImage expected = src;
     PassFrame f = testing::frameFor(p, src, expected);
     ASSERT_TRUE(testing::renderDirect(*model, f));
-    for (math::Level level : {math::Level::scalar, math::Level::sse2, math::Level::avx2}) {
+    for (math::Level level : math::kLevels) {
       if (!math::forceBatchLevel(level)) continue;
       for (int piece : {1, 9, 67})
         ASSERT_EQ(testing::renderByRows(*model, p, src, nullptr, piece).pixels, expected.pixels)
-            << "setting " << setting << " level " << static_cast<int>(level) << " piece " << piece;
+            << "setting " << setting << " level " << math::levelName(level) << " piece " << piece;
     }
   }
   math::forceBatchLevel(start);

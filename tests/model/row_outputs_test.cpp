@@ -21,8 +21,6 @@
 namespace ondamere::model {
 namespace {
 
-constexpr math::Level kVectorLevels[] = {math::Level::sse2, math::Level::avx2};
-
 // The forms no level chooses yet, called directly where the CPU runs them.
 struct DirectForm {
   const char* name;
@@ -104,15 +102,15 @@ TEST(RowOutputs, EveryVectorUnitWritesThePerPixelBytes) {
         f.row = row;
         math::forceBatchLevel(math::Level::scalar);
         rowOutputs(sc, *tones, f, 0, pic.w, shades.view());
-        for (math::Level level : kVectorLevels) {
-          if (!math::forceBatchLevel(level)) continue;
+        for (math::Level level : math::kLevels) {
+          if (level == math::Level::scalar || !math::forceBatchLevel(level)) continue;
           for (int begin : {0, std::min(3, pic.w)}) {
             testing::TestImage out = src;
             f.dst = out.pixels.data();
             rowOutputs(sc, *tones, f, 0, begin, shades.view());
             rowOutputs(sc, *tones, f, begin, pic.w, shades.view());
             ASSERT_EQ(out.pixels, expected.pixels) << pic.w << "x" << pic.h << "x" << pic.channels << " variant "
-                                                   << variant << " row " << row << " level " << static_cast<int>(level);
+                                                   << variant << " row " << row << " level " << math::levelName(level);
           }
         }
         for (const DirectForm& form : directForms()) {
@@ -159,12 +157,12 @@ TEST(RowOutputs, WholePicturesOfEveryPresetAtEveryVectorUnit) {
         PassFrame f = testing::frameFor(settings[n], src, expected, masked ? mask.data() : nullptr, src.width);
         math::forceBatchLevel(math::Level::scalar);
         ASSERT_TRUE(testing::renderDirect(*model, f));
-        for (math::Level level : kVectorLevels) {
-          if (!math::forceBatchLevel(level)) continue;
+        for (math::Level level : math::kLevels) {
+          if (level == math::Level::scalar || !math::forceBatchLevel(level)) continue;
           EXPECT_EQ(testing::renderByRows(*model, settings[n], src, masked ? &mask : nullptr, src.width).pixels,
                     expected.pixels)
               << "setting " << n << " channels " << channels << (masked ? " mask" : "") << " level "
-              << static_cast<int>(level);
+              << math::levelName(level);
         }
       }
 }

@@ -15,6 +15,7 @@ struct BatchTable {
 #ifdef ONDAMERE_X86_BATCHES
 extern const BatchTable kSse2Batch;
 extern const BatchTable kAvx2Batch;
+extern const BatchTable kAvx512Batch;
 #endif
 #ifdef ONDAMERE_SIMD128_BATCHES
 extern const BatchTable kSimd128Batch;

@@ -160,8 +160,6 @@ const Function kFunctions[] = {
      [](mpfr_t o, const mpfr_t a, const mpfr_t b) { mpfr_pow(o, a, b, MPFR_RNDN); }, nullptr},
 };
 
-const char* levelName(Level l) { return l == Level::avx2 ? "AVX2" : l == Level::sse2 ? "SSE2" : "scalar"; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -208,13 +206,13 @@ int main(int argc, char** argv) {
       batches.clear();
       std::vector<double> out(count);
       const Level start = ondamere::math::batchLevel();
-      for (Level l : {Level::scalar, Level::sse2, Level::avx2}) {
+      for (Level l : ondamere::math::kLevels) {
         if (!ondamere::math::forceBatchLevel(l)) continue;
         f.batch(in, out.data());
         std::size_t differ = 0;
         for (std::size_t i = 0; i < count; ++i)
           differ += std::bit_cast<std::uint64_t>(out[i]) != std::bit_cast<std::uint64_t>(scalar[i]);
-        batches += std::string(levelName(l)) + (differ ? " DIFFERS on " + std::to_string(differ) : " same") + "; ";
+        batches += std::string(ondamere::math::levelName(l)) + (differ ? " DIFFERS on " + std::to_string(differ) : " same") + "; ";
         ok = ok && differ == 0;
       }
       ondamere::math::forceBatchLevel(start);

@@ -53,7 +53,6 @@ int main() {
   const std::size_t n = 200003;  // odd: every vector width leaves a remainder
   const std::vector<double> a = operands(1, n), b = operands(2, n);
   std::vector<double> out(n);
-  const Level levels[] = {Level::scalar, Level::sse2, Level::avx2, Level::simd128};
   const char* names[] = {"sin", "cos", "atan2", "powHalf"};
   Line lines[4];
   for (std::size_t i = 0; i < n; ++i) {
@@ -63,7 +62,7 @@ int main() {
     lines[3].add(bitsOf(math::powHalf(a[i])));
   }
   const Level start = math::batchLevel();
-  for (Level level : levels) {
+  for (Level level : math::kLevels) {
     if (!math::forceBatchLevel(level)) continue;
     for (int f = 0; f < 4; ++f) {
       if (f == 0) math::sinBatch(a.data(), out.data(), n);
@@ -86,7 +85,7 @@ int main() {
     std::printf("%s %016llx differing %zu\n", names[f], static_cast<unsigned long long>(lines[f].digest),
                 lines[f].differing);
   std::printf("levels");
-  for (Level level : levels)
+  for (Level level : math::kLevels)
     if (math::levelSupported(level)) std::printf(" %d", static_cast<int>(level));
   std::printf("\n");
   return 0;

@@ -22,8 +22,6 @@
 namespace ondamere::model {
 namespace {
 
-constexpr math::Level kVectorLevels[] = {math::Level::sse2, math::Level::avx2, math::Level::simd128};
-
 struct Digest {
   std::uint64_t value = 1469598103934665603ull;
   std::size_t differing = 0;
@@ -102,8 +100,8 @@ Digest rowsOfShades() {
         math::forceBatchLevel(math::Level::scalar);
         rowOutputs(sc, *tones, f, 0, pic.w, shades.view());
         digest.add(expected.pixels);
-        for (math::Level level : kVectorLevels) {
-          if (!math::forceBatchLevel(level)) continue;
+        for (math::Level level : math::kLevels) {
+          if (level == math::Level::scalar || !math::forceBatchLevel(level)) continue;
           for (int begin : {0, std::min(3, pic.w)}) {
             testing::TestImage out = src;
             f.dst = out.pixels.data();
@@ -145,8 +143,8 @@ Digest wholePictures() {
           continue;
         }
         digest.add(expected.pixels);
-        for (math::Level level : kVectorLevels) {
-          if (!math::forceBatchLevel(level)) continue;
+        for (math::Level level : math::kLevels) {
+          if (level == math::Level::scalar || !math::forceBatchLevel(level)) continue;
           digest.differing += testing::renderByRows(*model, setting, src, masked ? &mask : nullptr, src.width).pixels !=
                               expected.pixels;
         }
