@@ -5,8 +5,8 @@
 // and each tone's 256 entries, four registers, serve every tap byte of the pixels that have it at
 // once (vpermi2b twice and a select on the index's top bit). A group whose tones span more than
 // kToneRuns values gathers them. A group with a tap outside the picture, a skipped pixel or a read that could
-// pass the end of the source goes through shadeOutput itself. Not chosen by any dispatch yet: the
-// AVX-512 level (branch avx512) calls it once the CPU has AVX-512 F, BW and VBMI.
+// pass the end of the source goes through shadeOutput itself. The AVX-512 level chooses it where
+// the CPU also has VBMI.
 #include "model/row_outputs_avx512.h"
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Waits on a counter with the standard library's atomic wait (a futex or its like).
+// Waits on a counter with the standard library's atomic wait, a futex beneath it on Linux.
 #include "platform/worker_wait.h"
 
 namespace ondamere::platform {
