@@ -117,5 +117,15 @@ inline int sampleSource(const PassFrame& f, const ToneTable& tones, int row, int
   }
 }
 
+// The per-pixel outputs of columns begin .. end - 1 of the frame's row that the mask does not skip:
+// the whole row for the reference, a group's columns for a vector form that cannot take them.
+inline void shadeOutputs(const ShadingScalars& sc, const ToneTable& tones, const PassFrame& f,
+                         std::int32_t begin, std::int32_t end, const RowShades& shades) {
+  for (std::int32_t col = begin; col < end; ++col) {
+    const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;
+    if (m != 0) shadeOutput(sc, tones, f, col, m, shades.at(col));
+  }
+}
+
 }  // namespace
 }  // namespace ondamere::model

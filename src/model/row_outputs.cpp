@@ -27,10 +27,7 @@ void rowOutputs(const ShadingScalars& scalars, const ToneTable& tones, const Pas
 #ifdef ONDAMERE_SIMD128_BATCHES
   if (math::batchLevel() == math::Level::simd128) return rowOutputsSimd128(scalars, tones, f, begin, end, shades);
 #endif
-  for (std::int32_t col = begin; col < end; ++col) {
-    const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;
-    if (m != 0) shadeOutput(scalars, tones, f, col, m, shades.at(col));
-  }
+  shadeOutputs(scalars, tones, f, begin, end, shades);
 }
 
 }  // namespace ondamere::model

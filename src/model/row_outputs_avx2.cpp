@@ -185,18 +185,10 @@ void rowOutputsAvx2(const ShadingScalars& sc, const ToneTable& tones, const Pass
   if (vectorsFit(f)) {
     const Group g{sc, tones, f, f.channels == 4, sc.bgAlpha == 255, _mm256_set1_epi32(sc.bgAlpha),
                   kRowsAhead * f.rowBytes};
-    for (; col + kLanes <= end; col += kLanes) {
-      if (shadeEight(g, col, shades)) continue;
-      for (std::int32_t c = col; c < col + kLanes; ++c) {
-        const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + c] : 255;
-        if (m != 0) shadeOutput(sc, tones, f, c, m, shades.at(c));
-      }
-    }
+    for (; col + kLanes <= end; col += kLanes)
+      if (!shadeEight(g, col, shades)) shadeOutputs(sc, tones, f, col, col + kLanes, shades);
   }
-  for (; col < end; ++col) {
-    const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;
-    if (m != 0) shadeOutput(sc, tones, f, col, m, shades.at(col));
-  }
+  shadeOutputs(sc, tones, f, col, end, shades);
 }
 
 }  // namespace ondamere::model

@@ -217,18 +217,10 @@ ONDAMERE_AVX512_TARGET void rowOutputsAvx512(const ShadingScalars& sc, const Ton
   std::int32_t col = begin;
   if (vectorsFit16(f)) {
     const Group16 g{sc, tones, f, f.channels == 4, sc.bgAlpha == 255, sc.bgAlpha, kRowsAhead16 * f.rowBytes};
-    for (; col + kLanes16 <= end; col += kLanes16) {
-      if (shadeSixteen(g, col, shades)) continue;
-      for (std::int32_t c = col; c < col + kLanes16; ++c) {
-        const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + c] : 255;
-        if (m != 0) shadeOutput(sc, tones, f, c, m, shades.at(c));
-      }
-    }
+    for (; col + kLanes16 <= end; col += kLanes16)
+      if (!shadeSixteen(g, col, shades)) shadeOutputs(sc, tones, f, col, col + kLanes16, shades);
   }
-  for (; col < end; ++col) {
-    const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;
-    if (m != 0) shadeOutput(sc, tones, f, col, m, shades.at(col));
-  }
+  shadeOutputs(sc, tones, f, col, end, shades);
 }
 
 }  // namespace ondamere::model

@@ -193,18 +193,10 @@ void rowOutputsSimd128(const ShadingScalars& sc, const ToneTable& tones, const P
   std::int32_t col = begin;
   if (vectorsFit(f)) {
     const Group g{sc, tones, f, f.channels == 4, sc.bgAlpha == 255, wasm_i32x4_splat(sc.bgAlpha)};
-    for (; col + kLanes <= end; col += kLanes) {
-      if (shadeFour(g, col, shades)) continue;
-      for (std::int32_t c = col; c < col + kLanes; ++c) {
-        const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + c] : 255;
-        if (m != 0) shadeOutput(sc, tones, f, c, m, shades.at(c));
-      }
-    }
+    for (; col + kLanes <= end; col += kLanes)
+      if (!shadeFour(g, col, shades)) shadeOutputs(sc, tones, f, col, col + kLanes, shades);
   }
-  for (; col < end; ++col) {
-    const int m = f.mask ? f.mask[static_cast<std::ptrdiff_t>(f.row) * f.maskRowBytes + col] : 255;
-    if (m != 0) shadeOutput(sc, tones, f, col, m, shades.at(col));
-  }
+  shadeOutputs(sc, tones, f, col, end, shades);
 }
 
 }  // namespace ondamere::model
